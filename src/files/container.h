@@ -1,0 +1,52 @@
+// File helpers and the block container ("IDF" file): named blocks of up to
+// 65535 bytes behind a fixed-size directory.  Larvium.IDF and Larvium.SIM are
+// both block containers.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Result of the last container operation.
+enum ContainerStatusCode : int16_t {
+  kContainerOk = 0,
+  kContainerBadFile = 1,   // cannot create / does not exist or not a container
+  kContainerFull = 2,      // no free directory entry
+  kContainerNoBlock = 3,   // no block of that name
+};
+extern int16_t ContainerStatus;
+
+struct Container {
+  FILE* handle = nullptr;
+  uint32_t directoryOffset = 0;
+  uint16_t entryCount = 0;
+  std::string fileName;
+  bool writeFailed = false;  // any write, seek or flush failed since create
+  uint32_t fileSize = 0;     // size of an opened file, for bounds checks
+};
+
+// File helpers.
+bool FileExists(const std::string& name);
+bool CanCreateFile(const std::string& name);
+FILE* OpenForRead(const std::string& name);
+FILE* OpenForWrite(const std::string& name);
+// Reads up to count bytes; a failed read prints " ****** <errno> ****** ".
+size_t ReadBlock(FILE* handle, void* destination, size_t count);
+bool WriteBlock(FILE* handle, const void* source, size_t count);
+enum class SeekOrigin { kStart, kEnd };
+long SeekTo(FILE* handle, SeekOrigin origin, uint32_t offset);
+void CloseFile(FILE* handle);
+
+// The 14-byte stored form of a block name: length byte, up to 13 upper-case
+// characters, zeros after.
+void BlockKey(const std::string& name, uint8_t key[14]);
+
+void CreateContainer(Container& container, const std::string& name, uint16_t entries);
+void OpenContainer(Container& container, const std::string& name);
+// Copies at most maxSize bytes of the named block; returns the bytes copied.
+size_t LoadBlock(Container& container, const std::string& blockName, void* destination,
+                 size_t maxSize);
+void SaveBlock(Container& container, const std::string& blockName, const void* source,
+               uint16_t size);
+// Closes the file; returns false when a write or the close failed.
+bool CloseContainer(Container& container);

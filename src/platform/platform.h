@@ -1,0 +1,131 @@
+// Everything the program needs of the machine, and nothing more.
+//
+// The program's own code never talks to SDL, the terminal or the clock
+// directly: it calls the active Platform.  Two backends supply it, the SDL2
+// window (platform/sdl) and the headless one with a virtual clock and scripted
+// input (platform/headless).  Which one runs is chosen once, at start-up, by
+// installing it with InstallPlatform.
+//
+// The display is plain memory: a 65536-byte screen window whose first 64000
+// bytes are the visible 320x200 image, and 256 colour registers of 6-bit
+// components.  The program writes both; a backend only reads them when it
+// presents.  Colour is applied only when presenting.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/mouse_driver.h"
+
+// Scan codes that the program tests (the second byte of an extended key).
+enum ScanCode : uint8_t {
+  kScanF1 = 59,
+  kScanF2 = 60,
+  kScanF3 = 61,
+  kScanF4 = 62,
+  kScanHome = 71,
+  kScanUp = 72,
+  kScanPgUp = 73,
+  kScanLeft = 75,
+  kScanRight = 77,
+  kScanEnd = 79,
+  kScanDown = 80,
+  kScanPgDn = 81,
+};
+
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEsc = 27;
+constexpr int kKeyBackspace = 8;
+constexpr int kKeySpace = 32;
+
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 200;
+constexpr int kScreenBytes = 65536;  // the window; bytes 64000.. are never shown
+constexpr int kPaletteBytes = 768;
+
+struct DateOfDay {
+  int year = 2000, month = 1, day = 1;
+};
+struct TimeOfDay {
+  int hour = 0, minute = 0, second = 0;
+};
+
+// Thrown by ExitProgram and caught by main (and by tests), so that an end of
+// the program from deep inside a screen unwinds cleanly.
+struct ProgramExit {
+  int code;
+};
+
+class Platform {
+ public:
+  Platform();
+  virtual ~Platform() = default;
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  // --- keyboard: DOS-style codes, a character or 0 then a scan code ---
+  virtual bool KeyAvailable() = 0;  // consumes nothing
+  virtual int ReadKey() = 0;        // waits; 0..255
+  virtual void DrainKeyboard() = 0;
+
+  // --- clock ---
+  virtual uint8_t ClockTick() = 0;  // low byte of an 18.2 Hz counter
+  virtual void DelayMs(int ms) = 0;
+  virtual void WaitVerticalRetrace() = 0;  // returns as a (70 Hz) retrace ends
+
+  // --- speaker ---
+  virtual void SoundOn(int hz) = 0;  // 18 Hz and below ignored by the caller-side Beep rules
+  virtual void SoundOff() = 0;
+
+  // --- display ---
+  // Opens the 320x200 256-colour display.  Returns false (with a reason) when
+  // no display can be made.
+  virtual bool StartDisplay(std::string* reason) = 0;
+  virtual void CloseDisplay() = 0;  // back to the text console
+  // The colour registers changed (all 256 at once); the next present uses them.
+  virtual void PaletteChanged() {}
+
+  // --- console (text before graphics start and after they end) ---
+  virtual void ConsoleWrite(std::string_view text);  // standard output
+  virtual void ErrorWrite(std::string_view text);    // standard error
+  virtual void SetConsoleColour(int colour);         // 0..15, ANSI only on a terminal
+  // One key from the console: a terminal gives single keys; other input gives
+  // bytes, a newline as Enter, end of input as Enter.
+  virtual int ConsoleReadKey();
+
+  // --- quitting from outside: window close, SIGINT, SIGTERM ---
+  bool QuitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+  void ClearQuitRequest() { quitRequested_ = false; }
+
+  // --- machine facts ---
+  virtual uint32_t FreeMemoryTotal();
+  virtual uint32_t LargestFreeBlock();
+  virtual DateOfDay CurrentDate();
+  virtual TimeOfDay CurrentTime();
+  virtual uint64_t TimeSeed();  // a seed from the time of day
+
+  // --- display memory (read by the backend when presenting) ---
+  uint8_t screen[kScreenBytes] = {};
+  uint8_t colourRegisters[kPaletteBytes] = {};  // 6-bit components
+  MouseDriver mouse;
+
+ protected:
+  volatile bool quitRequested_ = false;
+};
+
+// The active platform.  Exactly one is installed while the program runs.
+Platform& Plat();
+void InstallPlatform(Platform* platform);  // not owned
+bool PlatformInstalled();
+
+// Ends the program with the given code (0 normal, 1 fatal error, 203 heap
+// overflow) by throwing ProgramExit to main.
+[[noreturn]] void ExitProgram(int code);
+
+// Speaker helpers of the program: tone on/off with the 18 Hz rule, and the beep.
+void SoundOnHz(int hz);
+void SoundOffNow();
+void Beep();

@@ -1,0 +1,31 @@
+#include "shell/state/random.h"
+
+#include "platform/platform.h"
+
+RandomState Rng = {{0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 1}};
+
+namespace {
+bool gHaveFixedSeed = false;
+uint64_t gFixedSeed = 0;
+
+uint64_t SplitMix64(uint64_t& x) {
+  uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+}  // namespace
+
+void SeedRandomWith(uint64_t seed) {
+  uint64_t x = seed;
+  for (uint64_t& word : Rng.s) word = SplitMix64(x);
+}
+
+void SeedRandom() { SeedRandomWith(gHaveFixedSeed ? gFixedSeed : Plat().TimeSeed()); }
+
+void SetFixedSeed(uint64_t seed) {
+  gHaveFixedSeed = true;
+  gFixedSeed = seed;
+}
+
+void ClearFixedSeed() { gHaveFixedSeed = false; }

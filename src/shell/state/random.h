@@ -1,0 +1,58 @@
+// The program's one random generator.
+//
+// xoshiro256** (64-bit state words, seeded through splitmix64), so the same
+// seed gives the same numbers on every compiler and platform.  RandomInt(n)
+// draws uniformly from 0..n-1 with Lemire's multiply-and-reject method: exact,
+// with no modulo bias.  Every draw of the simulation goes through here, in the
+// order the rules give, so a seed and the user's input fix the whole world.
+#pragma once
+
+#include <cstdint>
+
+struct RandomState {
+  uint64_t s[4];
+};
+
+// The generator's state (one instance; see ResetShellState for start-up).
+extern RandomState Rng;
+
+void SeedRandomWith(uint64_t seed);
+// Seeds from the time of day (the platform's TimeSeed), once at start-up,
+// unless a seed was given on the command line.
+void SeedRandom();
+// Set by the command line's --seed: SeedRandom then uses it.
+void SetFixedSeed(uint64_t seed);
+void ClearFixedSeed();
+
+inline uint64_t RandomNext64() {
+  uint64_t* s = Rng.s;
+  const uint64_t result = ((s[1] * 5) << 7 | (s[1] * 5) >> 57) * 9;
+  const uint64_t t = s[1] << 17;
+  s[2] ^= s[0];
+  s[3] ^= s[1];
+  s[1] ^= s[2];
+  s[0] ^= s[3];
+  s[2] ^= t;
+  s[3] = (s[3] << 45) | (s[3] >> 19);
+  return result;
+}
+
+// Uniform in 0..n-1 for n >= 1; 0 for n <= 0 (no draw is made then).
+inline int RandomInt(int n) {
+  if (n <= 1) {
+    if (n == 1) (void)RandomNext64();  // a Random(1) is still a draw
+    return 0;
+  }
+  const uint64_t range = static_cast<uint32_t>(n);
+  uint64_t m = (RandomNext64() >> 32) * range;
+  uint32_t low = static_cast<uint32_t>(m);
+  if (low < range) {
+    const uint32_t threshold = static_cast<uint32_t>(-static_cast<uint32_t>(range)) %
+                               static_cast<uint32_t>(range);
+    while (low < threshold) {
+      m = (RandomNext64() >> 32) * range;
+      low = static_cast<uint32_t>(m);
+    }
+  }
+  return static_cast<int>(m >> 32);
+}

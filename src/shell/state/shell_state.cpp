@@ -1,0 +1,5 @@
+#include "shell/state/shell_state.h"
+
+ShellState Shell;
+
+void ResetShellState() { Shell = ShellState{}; }

@@ -1,0 +1,25 @@
+// The simulation's only way to the screen.
+//
+// The simulation depends on nothing that draws.  Where its rules say to redraw
+// something (the viewport after the tracked bug's tick, a live-map cell after a
+// bug changes cells, the inspector, the statistics panel, the Watch graph) or
+// to keep the user interface alive inside a long pass, it calls through this
+// table.  The screens install their entry points at start-up; with nothing
+// installed every call does nothing, so the simulation runs and is tested
+// without a window.
+#pragma once
+
+struct SimDisplay {
+  void (*drawViewport)() = nullptr;            // DrawViewport(ViewX, ViewY)
+  void (*serviceUserInterface)() = nullptr;    // keys and viewport inside a pass
+  void (*refreshInspector)() = nullptr;        // after the tracked bug's tick
+  void (*showInspector)(bool full) = nullptr;  // e.g. full redraw when it dies
+  void (*repaintLiveMapCell)(int cx, int cy) = nullptr;
+  void (*drawLiveMap)() = nullptr;             // after food regrowth
+  void (*drawWatchGraph)() = nullptr;          // census, every 32 ticks
+  void (*drawStatisticsPanel)() = nullptr;     // census step of the panel
+};
+
+extern SimDisplay Display;
+
+void ResetSimDisplay();  // detaches every screen

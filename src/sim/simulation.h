@@ -1,0 +1,34 @@
+// The simulation's operations, as the rest of the program calls them.
+#pragma once
+
+#include <cstdint>
+
+#include "sim/census_state.h"
+#include "sim/display_seam.h"
+#include "sim/world.h"
+
+// Behaviour (one bug's life for one tick) and the operations it shares.
+void BugTick(int n);
+void DamageBug(int n, int amount);
+int FindNearestBug(int n);
+int16_t ChebyshevDistance(int32_t dx, int32_t dy);
+
+// Hatching: first generation when either parent is <= 0.
+void HatchBug(int father, int mother);
+
+// Census, after every tick and every hatch.
+void RunCensus();
+
+// Food.
+uint8_t FoodCapacity(int cx, int cy);
+void RegrowFood();
+
+// Headings.
+int HeadingToward(int dx, int dy);
+int HeadingAway(int dx, int dy);
+
+// One pass of the main loop's simulation part: BugTick for every live slot,
+// then (through the seam) the viewport, TickCount + 1, the census, food
+// regrowth at 5 and the chain rebuild at 73 of every 128 ticks.  The shell's
+// main loop adds the pacing wait.
+void RunSimulationTick();

@@ -1,0 +1,153 @@
+// The data the whole simulation works on: the three world grids, the two bug
+// tables, the per-cell chains, the gene and trait encodings and the
+// user-editable parameters.  The byte layouts here are also the layout of the
+// saved file, so the record fields and their widths must not change.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kWorldWidth = 250;   // cells, west to east
+constexpr int kWorldHeight = 180;  // cells, north to south
+constexpr int kCellCount = kWorldWidth * kWorldHeight;  // 45000
+constexpr int kMaxBugs = 4000;     // bug numbers 1..4000
+constexpr int kBugSlots = kMaxBugs + 1;  // slot 0 is the inspector's copy
+
+// Playable position range in 1/128 cell.
+constexpr int kMinPos = 22;
+constexpr int kMaxPosX = 31968;
+constexpr int kMaxPosY = 23008;
+
+enum Diet : uint8_t { kAbnormal = 0, kHerbivore = 1, kCarnivore = 2, kOmnivore = 3 };
+
+enum Action : uint8_t {
+  kResting = 0,
+  kMoving = 1,
+  kForaging = 2,
+  kAttacking = 3,
+  kDefending = 4,
+  kMating = 5,
+  kFleeing = 6,
+};
+
+#pragma pack(push, 1)
+struct BugRec {
+  uint16_t x;         // position west-east in 1/128 cell
+  uint16_t y;         // position north-south in 1/128 cell
+  int16_t energy;
+  int32_t age;        // ticks lived
+  uint8_t tint;       // palette offset for sprite pixels >= 64
+  uint8_t hp;         // 0 = dead or free slot
+  uint8_t heading;    // 0..7 clockwise from north
+  uint8_t reserved[3];
+};
+
+struct BugExtRec {
+  uint16_t genes;     // bits 2..0 STR-1, 5..3 CON-1, 8..6 DEX-1, 11..9 INT-1, 14..12 SPD-1, 15 male
+  uint16_t visGene;   // bits 2..0 VIS-1
+  uint16_t traits;    // bits 5..0 colour, 7..6 diet, 11..8 hunger gene, 15..12 maturation gene
+  int16_t target;
+  int16_t chainPrev;
+  int16_t chainNext;
+  uint8_t action;
+  uint8_t eggs;
+  uint8_t reserved[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(BugRec) == 16, "BugRec is a 16-byte record of the saved file");
+static_assert(sizeof(BugExtRec) == 16, "BugExtRec is a 16-byte record of the saved file");
+
+// Sixteen 16-bit words, in the order of the saved file.
+struct SimConfig {
+  int16_t reserved0;
+  int16_t minHerbPercent;
+  int16_t minCarnPercent;
+  int16_t reserved1;
+  int16_t lifespanRange[4];  // by Diet code
+  int16_t lifespanMin[4];
+  int16_t incubation[4];
+};
+static_assert(sizeof(SimConfig) == 32, "SimConfig is 16 words of the saved file");
+
+// The world blocks and the simulation's own globals.  The five blocks are
+// allocated once (AllocateWorldBlocks) and live until the program ends.
+struct SimState {
+  uint8_t* AltMap = nullptr;   // 45000: bits 7..4 terrain level, 3..0 chain head bits 11..8
+  uint8_t* FoodMap = nullptr;  // 45000: food units
+  uint8_t* BugMap = nullptr;   // 45000: chain head bits 7..0
+  BugRec* Bugs = nullptr;      // 4001 records
+  BugExtRec* BugExt = nullptr; // 4001 records
+  SimConfig Config = {};
+  uint16_t BugTickCount = 0;   // +1 per BugTick call, wrapping (saved)
+};
+
+extern SimState Sim;
+
+// Allocates the five blocks in the order AltMap, FoodMap, BugMap, Bugs, BugExt.
+// Returns false when one cannot be had (the caller ends with code 203).
+bool AllocateWorldBlocks();
+// Allocates the blocks if needed and clears them and the simulation globals;
+// SimConfig gets the new-world values.  For start-up and tests.
+void ResetSimState();
+// The new-world values of SimConfig.
+SimConfig DefaultSimConfig();
+
+inline int CellIndexOf(int cx, int cy) { return cx * kWorldHeight + cy; }
+inline bool CellInside(int cx, int cy) {
+  return cx >= 0 && cx < kWorldWidth && cy >= 0 && cy < kWorldHeight;
+}
+
+// Terrain level 0..15 of a cell; 0 (water) outside the grid.
+inline int TerrainAt(int cx, int cy) {
+  return CellInside(cx, cy) ? Sim.AltMap[CellIndexOf(cx, cy)] >> 4 : 0;
+}
+// Head bug of a cell's chain, 0..4095; 0 outside the grid.
+inline int CellHead(int cx, int cy) {
+  if (!CellInside(cx, cy)) return 0;
+  int i = CellIndexOf(cx, cy);
+  return ((Sim.AltMap[i] & 0x0F) << 8) | Sim.BugMap[i];
+}
+inline void SetCellHead(int cx, int cy, int n) {
+  if (!CellInside(cx, cy)) return;
+  int i = CellIndexOf(cx, cy);
+  Sim.AltMap[i] = static_cast<uint8_t>((Sim.AltMap[i] & 0xF0) | ((n >> 8) & 0x0F));
+  Sim.BugMap[i] = static_cast<uint8_t>(n & 0xFF);
+}
+
+inline bool BugLive(int n) { return n >= 1 && n <= kMaxBugs && Sim.Bugs[n].hp > 0; }
+
+// Gene accessors (values 1..8), gender (1 male), diet (0..3).
+inline int GeneSTR(int n) { return (Sim.BugExt[n].genes & 7) + 1; }
+inline int GeneCON(int n) { return ((Sim.BugExt[n].genes >> 3) & 7) + 1; }
+inline int GeneDEX(int n) { return ((Sim.BugExt[n].genes >> 6) & 7) + 1; }
+inline int GeneINT(int n) { return ((Sim.BugExt[n].genes >> 9) & 7) + 1; }
+inline int GeneSPD(int n) { return ((Sim.BugExt[n].genes >> 12) & 7) + 1; }
+inline int GeneVIS(int n) { return (Sim.BugExt[n].visGene & 7) + 1; }
+inline int GenderOf(int n) { return Sim.BugExt[n].genes >> 15; }
+inline int DietOf(int n) { return (Sim.BugExt[n].traits >> 6) & 3; }
+inline int ColourCodeOf(int n) { return Sim.BugExt[n].traits & 63; }
+inline int HungerGeneOf(int n) { return (Sim.BugExt[n].traits >> 8) & 15; }
+inline int MaturationGeneOf(int n) { return (Sim.BugExt[n].traits >> 12) & 15; }
+
+// Derived quantities, recomputed on each use.
+inline int32_t MaxHp(int n) {
+  static constexpr int8_t kConHp[8] = {2, 3, 4, 6, 8, 9, 10, 12};
+  return GeneSTR(n) / 2 + kConHp[GeneCON(n) - 1] + 1;
+}
+inline int MaxEnergy(int n) { return 800 * GeneCON(n) + 8200; }
+inline int HungerLevel(int n) {
+  int h = 200 * HungerGeneOf(n) + 2200;
+  int cap = MaxEnergy(n) - 1000;
+  return h < cap ? h : cap;
+}
+inline int Maturation(int n) { return 91 * MaturationGeneOf(n) + 728; }
+inline int Speed(int n) { return 2 * GeneSPD(n) + 4; }
+inline int VisionRange(int n) { return 32 * GeneVIS(n) + 128; }
+inline int IncubationOf(int n) { return Sim.Config.incubation[DietOf(n)]; }
+inline int GeneSum(int n) {
+  return GeneSTR(n) + GeneCON(n) + GeneDEX(n) + GeneINT(n) + GeneSPD(n) + GeneVIS(n);
+}
+
+// Cell chains.
+void ChainInsert(int n);
+void ChainRemove(int n);
+void RebuildCellIndex();

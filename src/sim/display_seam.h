@@ -10,14 +10,20 @@
 #pragma once
 
 struct SimDisplay {
-  void (*drawViewport)() = nullptr;            // DrawViewport(ViewX, ViewY)
-  void (*serviceUserInterface)() = nullptr;    // keys and viewport inside a pass
-  void (*refreshInspector)() = nullptr;        // after the tracked bug's tick
-  void (*showInspector)(bool full) = nullptr;  // e.g. full redraw when it dies
+  void (*drawViewport)() = nullptr;          // DrawViewport(ViewX, ViewY)
+  void (*serviceUserInterface)() = nullptr;  // keys and viewport inside a pass
+  // Not called by the simulation: the behaviour tick itself compares the
+  // tracked bug with the copy in slot 0 and calls showInspector(false).
+  void (*refreshInspector)() = nullptr;
+  // ShowInspector: false after a tick that changed the tracked bug (changed
+  // lines only), true when the tracked bug dies (its "tracking off" panel).
+  void (*showInspector)(bool full) = nullptr;
+  // Set the live-map pixel of a cell to its colour (only called while the
+  // live map shows: ViewMode 1, graphics on).
   void (*repaintLiveMapCell)(int cx, int cy) = nullptr;
-  void (*drawLiveMap)() = nullptr;             // after food regrowth
-  void (*drawWatchGraph)() = nullptr;          // census, every 32 ticks
-  void (*drawStatisticsPanel)() = nullptr;     // census step of the panel
+  void (*drawLiveMap)() = nullptr;          // after food regrowth
+  void (*drawWatchGraph)() = nullptr;       // census, every 32 ticks
+  void (*drawStatisticsPanel)() = nullptr;  // census step of the panel
 };
 
 extern SimDisplay Display;

@@ -47,6 +47,10 @@ void ResetSimState() {
   Sim.BugTickCount = 0;
 }
 
-void ResetCensusState() { Census = CensusState{}; }
+void ResetCensusState() {
+  Census = CensusState{};
+}
 
-void ResetSimDisplay() { Display = SimDisplay{}; }
+void ResetSimDisplay() {
+  Display = SimDisplay{};
+}

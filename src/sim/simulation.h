@@ -18,9 +18,12 @@ void HatchBug(int father, int mother);
 
 // Census, after every tick and every hatch.
 void RunCensus();
+// LifespanLimit of a diet with the given members: 1024 x the rounded minutes.
+int32_t LifespanLimitFor(int members, int range, int minimum);
 
 // Food.
 uint8_t FoodCapacity(int cx, int cy);
+uint8_t FoodCapacityOfLevel(int level);  // the ceiling of a terrain level
 void RegrowFood();
 
 // Headings.

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-constexpr int kWorldWidth = 250;   // cells, west to east
-constexpr int kWorldHeight = 180;  // cells, north to south
+constexpr int kWorldWidth = 250;                        // cells, west to east
+constexpr int kWorldHeight = 180;                       // cells, north to south
 constexpr int kCellCount = kWorldWidth * kWorldHeight;  // 45000
-constexpr int kMaxBugs = 4000;     // bug numbers 1..4000
-constexpr int kBugSlots = kMaxBugs + 1;  // slot 0 is the inspector's copy
+constexpr int kMaxBugs = 4000;                          // bug numbers 1..4000
+constexpr int kBugSlots = kMaxBugs + 1;                 // slot 0 is the inspector's copy
 
 // Playable position range in 1/128 cell.
 constexpr int kMinPos = 22;
@@ -31,20 +31,20 @@ enum Action : uint8_t {
 
 #pragma pack(push, 1)
 struct BugRec {
-  uint16_t x;         // position west-east in 1/128 cell
-  uint16_t y;         // position north-south in 1/128 cell
+  uint16_t x;  // position west-east in 1/128 cell
+  uint16_t y;  // position north-south in 1/128 cell
   int16_t energy;
-  int32_t age;        // ticks lived
-  uint8_t tint;       // palette offset for sprite pixels >= 64
-  uint8_t hp;         // 0 = dead or free slot
-  uint8_t heading;    // 0..7 clockwise from north
+  int32_t age;      // ticks lived
+  uint8_t tint;     // palette offset for sprite pixels >= 64
+  uint8_t hp;       // 0 = dead or free slot
+  uint8_t heading;  // 0..7 clockwise from north
   uint8_t reserved[3];
 };
 
 struct BugExtRec {
-  uint16_t genes;     // bits 2..0 STR-1, 5..3 CON-1, 8..6 DEX-1, 11..9 INT-1, 14..12 SPD-1, 15 male
-  uint16_t visGene;   // bits 2..0 VIS-1
-  uint16_t traits;    // bits 5..0 colour, 7..6 diet, 11..8 hunger gene, 15..12 maturation gene
+  uint16_t genes;    // bits 2..0 STR-1, 5..3 CON-1, 8..6 DEX-1, 11..9 INT-1, 14..12 SPD-1, 15 male
+  uint16_t visGene;  // bits 2..0 VIS-1
+  uint16_t traits;   // bits 5..0 colour, 7..6 diet, 11..8 hunger gene, 15..12 maturation gene
   int16_t target;
   int16_t chainPrev;
   int16_t chainNext;
@@ -71,13 +71,13 @@ static_assert(sizeof(SimConfig) == 32, "SimConfig is 16 words of the saved file"
 // The world blocks and the simulation's own globals.  The five blocks are
 // allocated once (AllocateWorldBlocks) and live until the program ends.
 struct SimState {
-  uint8_t* AltMap = nullptr;   // 45000: bits 7..4 terrain level, 3..0 chain head bits 11..8
-  uint8_t* FoodMap = nullptr;  // 45000: food units
-  uint8_t* BugMap = nullptr;   // 45000: chain head bits 7..0
-  BugRec* Bugs = nullptr;      // 4001 records
-  BugExtRec* BugExt = nullptr; // 4001 records
+  uint8_t* AltMap = nullptr;    // 45000: bits 7..4 terrain level, 3..0 chain head bits 11..8
+  uint8_t* FoodMap = nullptr;   // 45000: food units
+  uint8_t* BugMap = nullptr;    // 45000: chain head bits 7..0
+  BugRec* Bugs = nullptr;       // 4001 records
+  BugExtRec* BugExt = nullptr;  // 4001 records
   SimConfig Config = {};
-  uint16_t BugTickCount = 0;   // +1 per BugTick call, wrapping (saved)
+  uint16_t BugTickCount = 0;  // +1 per BugTick call, wrapping (saved)
 };
 
 extern SimState Sim;
@@ -91,7 +91,9 @@ void ResetSimState();
 // The new-world values of SimConfig.
 SimConfig DefaultSimConfig();
 
-inline int CellIndexOf(int cx, int cy) { return cx * kWorldHeight + cy; }
+inline int CellIndexOf(int cx, int cy) {
+  return cx * kWorldHeight + cy;
+}
 inline bool CellInside(int cx, int cy) {
   return cx >= 0 && cx < kWorldWidth && cy >= 0 && cy < kWorldHeight;
 }
@@ -113,38 +115,98 @@ inline void SetCellHead(int cx, int cy, int n) {
   Sim.BugMap[i] = static_cast<uint8_t>(n & 0xFF);
 }
 
-inline bool BugLive(int n) { return n >= 1 && n <= kMaxBugs && Sim.Bugs[n].hp > 0; }
+inline bool BugLive(int n) {
+  return n >= 1 && n <= kMaxBugs && Sim.Bugs[n].hp > 0;
+}
 
 // Gene accessors (values 1..8), gender (1 male), diet (0..3).
-inline int GeneSTR(int n) { return (Sim.BugExt[n].genes & 7) + 1; }
-inline int GeneCON(int n) { return ((Sim.BugExt[n].genes >> 3) & 7) + 1; }
-inline int GeneDEX(int n) { return ((Sim.BugExt[n].genes >> 6) & 7) + 1; }
-inline int GeneINT(int n) { return ((Sim.BugExt[n].genes >> 9) & 7) + 1; }
-inline int GeneSPD(int n) { return ((Sim.BugExt[n].genes >> 12) & 7) + 1; }
-inline int GeneVIS(int n) { return (Sim.BugExt[n].visGene & 7) + 1; }
-inline int GenderOf(int n) { return Sim.BugExt[n].genes >> 15; }
-inline int DietOf(int n) { return (Sim.BugExt[n].traits >> 6) & 3; }
-inline int ColourCodeOf(int n) { return Sim.BugExt[n].traits & 63; }
-inline int HungerGeneOf(int n) { return (Sim.BugExt[n].traits >> 8) & 15; }
-inline int MaturationGeneOf(int n) { return (Sim.BugExt[n].traits >> 12) & 15; }
+inline int GeneSTR(int n) {
+  return (Sim.BugExt[n].genes & 7) + 1;
+}
+inline int GeneCON(int n) {
+  return ((Sim.BugExt[n].genes >> 3) & 7) + 1;
+}
+inline int GeneDEX(int n) {
+  return ((Sim.BugExt[n].genes >> 6) & 7) + 1;
+}
+inline int GeneINT(int n) {
+  return ((Sim.BugExt[n].genes >> 9) & 7) + 1;
+}
+inline int GeneSPD(int n) {
+  return ((Sim.BugExt[n].genes >> 12) & 7) + 1;
+}
+inline int GeneVIS(int n) {
+  return (Sim.BugExt[n].visGene & 7) + 1;
+}
+inline int GenderOf(int n) {
+  return Sim.BugExt[n].genes >> 15;
+}
+inline int DietOf(int n) {
+  return (Sim.BugExt[n].traits >> 6) & 3;
+}
+inline int ColourCodeOf(int n) {
+  return Sim.BugExt[n].traits & 63;
+}
+inline int HungerGeneOf(int n) {
+  return (Sim.BugExt[n].traits >> 8) & 15;
+}
+inline int MaturationGeneOf(int n) {
+  return (Sim.BugExt[n].traits >> 12) & 15;
+}
 
 // Derived quantities, recomputed on each use.
 inline int32_t MaxHp(int n) {
   static constexpr int8_t kConHp[8] = {2, 3, 4, 6, 8, 9, 10, 12};
   return GeneSTR(n) / 2 + kConHp[GeneCON(n) - 1] + 1;
 }
-inline int MaxEnergy(int n) { return 800 * GeneCON(n) + 8200; }
+inline int MaxEnergy(int n) {
+  return 800 * GeneCON(n) + 8200;
+}
 inline int HungerLevel(int n) {
   int h = 200 * HungerGeneOf(n) + 2200;
   int cap = MaxEnergy(n) - 1000;
   return h < cap ? h : cap;
 }
-inline int Maturation(int n) { return 91 * MaturationGeneOf(n) + 728; }
-inline int Speed(int n) { return 2 * GeneSPD(n) + 4; }
-inline int VisionRange(int n) { return 32 * GeneVIS(n) + 128; }
-inline int IncubationOf(int n) { return Sim.Config.incubation[DietOf(n)]; }
+inline int Maturation(int n) {
+  return 91 * MaturationGeneOf(n) + 728;
+}
+inline int Speed(int n) {
+  return 2 * GeneSPD(n) + 4;
+}
+inline int VisionRange(int n) {
+  return 32 * GeneVIS(n) + 128;
+}
+inline int IncubationOf(int n) {
+  return Sim.Config.incubation[DietOf(n)];
+}
 inline int GeneSum(int n) {
   return GeneSTR(n) + GeneCON(n) + GeneDEX(n) + GeneINT(n) + GeneSPD(n) + GeneVIS(n);
+}
+
+// The egg counter.  `eggs` is an 8-bit field of the saved record, but the
+// configuration allows incubation values up to 500.  Up to 255 the counter
+// counts egg steps one by one.  Above that it counts in units of k =
+// ceil(incubation / 255) egg steps: it advances only on every k-th egg step
+// (when (TickCount / 16) mod k is 0), the egg is fertile at ceil(incubation / k)
+// and each advance costs 16 * k energy, so an egg still takes about
+// incubation * 16 ticks and 16 * incubation energy, and the counter never has
+// to pass 255.  Everything that asks whether an egg is fertile goes through
+// EggFertile, never through a raw IncubationOf comparison.
+inline int EggScaleFor(int incubation) {
+  return incubation > 255 ? (incubation + 254) / 255 : 1;
+}
+inline int EggThresholdFor(int incubation) {
+  const int k = EggScaleFor(incubation);
+  return (incubation + k - 1) / k;
+}
+inline int EggScale(int n) {
+  return EggScaleFor(IncubationOf(n));
+}
+inline int EggThreshold(int n) {
+  return EggThresholdFor(IncubationOf(n));
+}
+inline bool EggFertile(int n) {
+  return Sim.BugExt[n].eggs >= EggThreshold(n);
 }
 
 // Cell chains.

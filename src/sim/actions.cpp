@@ -1,0 +1,200 @@
+// The action step of a bug's tick: wandering, grazing, chasing and striking,
+// courtship, flight and rest.  Each step may change the bug's action, target,
+// heading and energy, the food of its cell and the bug it aims at, and sets
+// moved when the bug is to take a step.
+#include "shell/state/random.h"
+#include "sim/bug_tick.h"
+#include "sim/simulation.h"
+
+namespace {
+
+constexpr int kContact = 40;  // position units, just under a third of a cell
+
+void MovingStep(TickContext& c) {
+  BugRec& b = Sim.Bugs[c.n];
+  BugExtRec& e = Sim.BugExt[c.n];
+  if (RandomInt(20) == 0) b.heading = static_cast<uint8_t>((b.heading + RandomInt(3) + 7) & 7);
+  if (RandomInt(40) == 0) e.action = kResting;
+  c.moved = true;
+  e.target = 0;
+}
+
+void ForagingStep(TickContext& c) {
+  const int n = c.n;
+  BugRec& b = Sim.Bugs[n];
+  BugExtRec& e = Sim.BugExt[n];
+  e.target = 0;
+  uint8_t& food = Sim.FoodMap[CellIndexOf(c.ox, c.oy)];
+  const int f = food;
+  if (f == 0) {
+    if (c.intel >= 4) {
+      e.action = kMoving;
+    } else if (c.intel >= 2) {
+      e.action = static_cast<uint8_t>(RandomInt(2));
+    } else if (RandomInt(10) == 0) {
+      e.action = static_cast<uint8_t>(RandomInt(2));
+    }
+    return;
+  }
+  const int chance = (f / 32 + 1) * c.intel + 8 + c.dex;
+  if (RandomInt(100) < chance) {
+    food = static_cast<uint8_t>(f - 1);
+    int energy = b.energy + RandomInt(31) + 30;
+    const int maxEnergy = MaxEnergy(n);
+    if (energy > maxEnergy) energy = maxEnergy;
+    b.energy = static_cast<int16_t>(energy);
+    if ((b.energy > HungerLevel(n) && RandomInt(2) == 0) || RandomInt(30) == 0) {
+      e.action = kResting;
+    }
+  } else if (RandomInt(60) == 0) {
+    e.action = static_cast<uint8_t>(RandomInt(2));
+  }
+}
+
+void AttackingStep(TickContext& c) {
+  const int n = c.n;
+  BugRec& b = Sim.Bugs[n];
+  BugExtRec& e = Sim.BugExt[n];
+  const int t = e.target;
+  if (t == 0) {
+    e.action = kResting;
+    return;
+  }
+  const int d = BugDistance(n, t);
+  if (d > c.vision || RandomInt(100) == 0) {
+    e.action = kResting;
+    e.target = 0;
+    return;
+  }
+  BugRec& tb = Sim.Bugs[t];
+  BugExtRec& te = Sim.BugExt[t];
+  if (d <= kContact) {
+    te.target = static_cast<int16_t>(n);
+    if (te.action != kDefending && te.action != kFleeing) te.action = kFleeing;
+    if (RandomInt(24) < c.dex + 16 - GeneDEX(t)) {
+      int damage = c.str + 3 - GeneCON(t);
+      if (damage < 1) damage = 1;
+      DamageBug(t, damage);
+      if (tb.hp > 0) {
+        c.moved = true;
+      } else {
+        int energy = b.energy + tb.energy + 500;
+        if (energy > 32767) energy = 32767;  // only a damaged table gets here
+        b.energy = static_cast<int16_t>(energy);
+        e.action = kResting;
+        e.target = 0;
+      }
+    }
+    return;
+  }
+  b.heading = static_cast<uint8_t>(
+      HeadingToward(static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
+  c.moved = true;
+}
+
+void FemaleMatingStep(TickContext& c) {
+  const int n = c.n;
+  BugExtRec& e = Sim.BugExt[n];
+  const int t = e.target;
+  if (t > 0 && Sim.Bugs[n].age >= Maturation(n) && EggFertile(n)) {
+    Sim.BugExt[t].target = static_cast<int16_t>(n);
+    Sim.BugExt[t].action = kMating;
+  }
+  e.action = kResting;
+  e.target = 0;
+}
+
+void MaleMatingStep(TickContext& c) {
+  const int n = c.n;
+  BugRec& b = Sim.Bugs[n];
+  BugExtRec& e = Sim.BugExt[n];
+  const int t = e.target;
+  if (t == 0) {
+    e.action = kResting;
+    return;
+  }
+  const int d = BugDistance(n, t);
+  if (d > c.vision || RandomInt(100) == 0) {
+    e.action = kResting;
+    e.target = 0;
+    return;
+  }
+  const BugRec& tb = Sim.Bugs[t];
+  if (d <= kContact) {
+    e.action = kResting;
+    if (b.age >= Maturation(n) && GenderOf(t) == 0 && tb.age > Maturation(t) && EggFertile(t)) {
+      BugExtRec& te = Sim.BugExt[t];
+      te.eggs = 0;
+      te.target = static_cast<int16_t>(n);
+      te.action = kMating;
+      HatchBug(n, t);
+      e.target = 0;
+    }
+    return;
+  }
+  b.heading = static_cast<uint8_t>(
+      HeadingToward(static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
+  c.moved = true;
+}
+
+void FleeingStep(TickContext& c) {
+  const int n = c.n;
+  BugRec& b = Sim.Bugs[n];
+  BugExtRec& e = Sim.BugExt[n];
+  const int t = e.target;
+  if (t == n || t == 0) {
+    e.target = 0;
+    e.action = kMoving;
+    return;
+  }
+  if ((BugDistance(n, t) <= c.vision || RandomInt(2) == 1) && RandomInt(100) != 0) {
+    const BugRec& tb = Sim.Bugs[t];
+    b.heading = static_cast<uint8_t>(
+        HeadingAway(static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
+    c.moved = true;
+  } else {
+    e.action = kMoving;
+    e.target = 0;
+  }
+}
+
+// Resting, and every code that is not an action of its own (Defending is
+// never entered, but behaves as Resting when found in a table).
+void RestingStep(TickContext& c) {
+  const int n = c.n;
+  BugRec& b = Sim.Bugs[n];
+  BugExtRec& e = Sim.BugExt[n];
+  if (RandomInt(40) == 0) e.action = kMoving;
+  if (b.energy < HungerLevel(n) && DietOf(n) == kCarnivore) e.action = kMoving;
+  if (RandomInt(40) == 0) b.heading = static_cast<uint8_t>(RandomInt(8));
+  e.target = 0;
+}
+
+}  // namespace
+
+void RunActionStep(TickContext& c) {
+  switch (Sim.BugExt[c.n].action) {
+    case kMoving:
+      MovingStep(c);
+      break;
+    case kForaging:
+      ForagingStep(c);
+      break;
+    case kAttacking:
+      AttackingStep(c);
+      break;
+    case kMating:
+      if (GenderOf(c.n) == 0) {
+        FemaleMatingStep(c);
+      } else {
+        MaleMatingStep(c);
+      }
+      break;
+    case kFleeing:
+      FleeingStep(c);
+      break;
+    default:
+      RestingStep(c);
+      break;
+  }
+}

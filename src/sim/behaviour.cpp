@@ -1,0 +1,217 @@
+// One bug's life for one tick, and the operations the behaviour rules share:
+// damage, the nearest visible bug and the distance between bugs.
+#include <cstdlib>
+
+#include "shell/state/random.h"
+#include "shell/state/shell_state.h"
+#include "sim/bug_tick.h"
+#include "sim/simulation.h"
+
+int16_t ChebyshevDistance(int32_t dx, int32_t dy) {
+  const int32_t ax = std::abs(dx), ay = std::abs(dy);
+  return static_cast<int16_t>(ax > ay ? ax : ay);
+}
+
+int BugDistance(int n, int t) {
+  const BugRec& a = Sim.Bugs[n];
+  const BugRec& b = Sim.Bugs[t];
+  return ChebyshevDistance(static_cast<int16_t>(b.x - a.x), static_cast<int16_t>(b.y - a.y));
+}
+
+void ReleaseTrackedBug(int n) {
+  const BugRec& b = Sim.Bugs[n];
+  Shell.ViewX = static_cast<int16_t>(b.x / 4);
+  Shell.ViewY = static_cast<int16_t>(b.y / 4);
+  if (Display.showInspector) Display.showInspector(true);
+  Shell.TrackedBug = 0;
+}
+
+void DamageBug(int n, int amount) {
+  BugRec& b = Sim.Bugs[n];
+  if (b.hp == 0) return;
+  b.hp = b.hp < amount ? 0 : static_cast<uint8_t>(b.hp - amount);
+  if (b.hp != 0) return;
+  ChainRemove(n);
+  if (n == Shell.TrackedBug) ReleaseTrackedBug(n);
+}
+
+int FindNearestBug(int n) {
+  const BugRec& self = Sim.Bugs[n];
+  const int vision = VisionRange(n);
+  const int r = vision / 128;
+  const int cx = self.x / 128, cy = self.y / 128;
+  const int x0 = cx - r < 0 ? 0 : cx - r;
+  const int x1 = cx + r > kWorldWidth - 1 ? kWorldWidth - 1 : cx + r;
+  const int y0 = cy - r < 0 ? 0 : cy - r;
+  const int y1 = cy + r > kWorldHeight - 1 ? kWorldHeight - 1 : cy + r;
+  int best = 0;
+  int bestDistance = 0x7FFFFFFF;
+  for (int x = x0; x <= x1; ++x) {
+    for (int y = y0; y <= y1; ++y) {
+      int u = CellHead(x, y);
+      // At most 200 bugs per chain, so a damaged chain cannot hang the scan.
+      for (int visited = 0; visited < 200 && u >= 1 && u <= kMaxBugs; ++visited) {
+        const BugRec& other = Sim.Bugs[u];
+        if (u != n && other.hp > 0) {
+          const int d = ChebyshevDistance(static_cast<int16_t>(other.x - self.x),
+                                          static_cast<int16_t>(other.y - self.y));
+          if (d < vision && d < bestDistance) {
+            best = u;
+            bestDistance = d;
+          }
+        }
+        u = Sim.BugExt[u].chainNext;
+      }
+    }
+  }
+  return best;
+}
+
+namespace {
+
+bool IsAdult(int n) {
+  return Sim.Bugs[n].age >= Maturation(n);
+}
+
+// Step 7: an idle bug may notice the nearest bug and pick it as prey or mate.
+void Perceive(TickContext& c) {
+  const int n = c.n;
+  BugRec& b = Sim.Bugs[n];
+  BugExtRec& e = Sim.BugExt[n];
+  if (!(RandomInt(16) < c.intel + 4 && RandomInt(8) == 0)) return;
+  const int u = FindNearestBug(n);
+  if (u == 0) return;
+  const int diet = DietOf(n), uDiet = DietOf(u);
+  const int gender = GenderOf(n), uGender = GenderOf(u);
+
+  if (diet & 2) {  // hunts
+    if ((b.energy < HungerLevel(n) || RandomInt(32) == 0) &&
+        (uDiet == kAbnormal || uDiet == kHerbivore || RandomInt(4) == 0 || b.energy < 100) &&
+        (uDiet != diet || uGender == gender)) {
+      e.target = static_cast<int16_t>(u);
+      e.action = kAttacking;
+      if (BugDistance(n, u) <= VisionRange(u) && RandomInt(20) < GeneINT(u)) {
+        Sim.BugExt[u].target = static_cast<int16_t>(n);
+        Sim.BugExt[u].action = kFleeing;
+      }
+    }
+  }
+
+  // Courtship; never picks the bug that hunting just picked (that needs a
+  // different diet or the same gender).
+  if (!(gender == 1 || (diet == kCarnivore && EggFertile(n)))) return;
+  if (!(uGender != gender && IsAdult(n) && uDiet == diet)) return;
+  bool court;
+  if (c.intel <= 2) {
+    court = RandomInt(2) == 0;
+  } else if (c.intel <= 4) {
+    court = true;
+  } else if (c.intel <= 7) {
+    court = IsAdult(u);
+  } else {
+    court = EggFertile(u) || (uGender == 1 && IsAdult(u));
+  }
+  if (court) {
+    e.target = static_cast<int16_t>(u);
+    e.action = kMating;
+  }
+}
+
+// Step 8: drop a target that no longer lives; hunger may start foraging.
+void CheckTarget(int n) {
+  BugRec& b = Sim.Bugs[n];
+  BugExtRec& e = Sim.BugExt[n];
+  if (e.target > 0 && BugLive(e.target)) return;
+  e.target = 0;
+  if (!((e.action != kMating && e.action != kFleeing) || RandomInt(20) == 0)) return;
+  const int hunger = HungerLevel(n);
+  const bool eatsPlants = DietOf(n) & 1;
+  static constexpr int kBelow[4] = {0, 100, 200, 300};
+  static constexpr int kOdds[4] = {100, 70, 50, 20};
+  for (int i = 0; i < 4; ++i) {
+    if (b.energy < hunger - kBelow[i] && eatsPlants && RandomInt(kOdds[i]) == 0) {
+      e.action = kForaging;
+    }
+  }
+}
+
+// The inspector refresh test: redraw the changed lines when the tracked bug
+// differs from the copy the inspector keeps in slot 0.
+void InspectorRefreshTest() {
+  const int t = Shell.TrackedBug;
+  if (t < 1 || t > kMaxBugs) return;
+  const BugRec& b = Sim.Bugs[t];
+  const BugRec& shownB = Sim.Bugs[0];
+  const BugExtRec& e = Sim.BugExt[t];
+  const BugExtRec& shownE = Sim.BugExt[0];
+  if (b.energy != shownB.energy || b.hp != shownB.hp || b.age / 18 != shownB.age / 18 ||
+      e.eggs != shownE.eggs || e.action != shownE.action) {
+    if (Display.showInspector) Display.showInspector(false);
+  }
+}
+
+void LiveBugTick(int n) {
+  BugRec& b = Sim.Bugs[n];
+  BugExtRec& e = Sim.BugExt[n];
+  TickContext c;
+  c.n = n;
+  c.str = GeneSTR(n);
+  c.con = GeneCON(n);
+  c.dex = GeneDEX(n);
+  c.intel = GeneINT(n);
+  c.vision = VisionRange(n);
+  c.speed = Speed(n);
+
+  const uint32_t tick = static_cast<uint32_t>(Shell.TickCount);
+  // Eggs (see EggScaleFor for counters that count in units of k egg steps).
+  if ((tick & 15) == 0 && GenderOf(n) == 0 && e.eggs < EggThreshold(n) && b.age > Maturation(n) &&
+      b.energy > 100) {
+    const int k = EggScale(n);
+    if ((tick / 16) % static_cast<uint32_t>(k) == 0) {
+      ++e.eggs;
+      b.energy = static_cast<int16_t>(b.energy - 16 * k);
+    }
+  }
+  // Healing.
+  if ((tick & 127) == 0 && b.hp < MaxHp(n) && b.energy > 100) {
+    b.energy = static_cast<int16_t>(b.energy - 50);
+    ++b.hp;
+  }
+  // Metabolism and ageing.
+  if (b.energy > 0) --b.energy;
+  if (b.energy < 0) b.energy = 0;
+  if (b.age < 0x7FFFFFFF) ++b.age;
+
+  c.moved = false;
+  c.ox = b.x / 128;
+  c.oy = b.y / 128;
+
+  if (e.target == 0 && (e.action == kResting || e.action == kMoving)) Perceive(c);
+  CheckTarget(n);
+  RunActionStep(c);
+  if (c.moved) MoveBug(c);
+
+  // Starvation, the energy ceiling, old age.
+  if (b.energy <= 0 && RandomInt(150) == 0) DamageBug(n, 1);
+  const int maxEnergy = MaxEnergy(n);
+  if (b.energy > maxEnergy) b.energy = static_cast<int16_t>(maxEnergy);
+  if (Census.LifespanLimit[DietOf(n)] <= b.age && RandomInt(10) == 0) DamageBug(n, 1);
+}
+
+}  // namespace
+
+void BugTick(int n) {
+  ++Sim.BugTickCount;
+  if (Sim.Bugs[n].hp > 0) LiveBugTick(n);
+
+  // Display upkeep when the previous tick left no spare time.
+  if (Shell.IdleCount < 2) {
+    if (n == Shell.TrackedBug) {
+      if (Display.drawViewport) Display.drawViewport();
+    } else if (Sim.BugTickCount % 64 == 0) {
+      if (Display.serviceUserInterface) Display.serviceUserInterface();
+    }
+  }
+  // Tested afresh: the user interface may have changed the tracked bug.
+  if (n == Shell.TrackedBug) InspectorRefreshTest();
+}

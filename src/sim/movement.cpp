@@ -1,0 +1,153 @@
+// The movement step (one step along the heading, with the world's edges,
+// water, the pull of food and the move between cell chains) and the two
+// heading functions of chase and flight.
+#include <cstdlib>
+
+#include "shell/state/random.h"
+#include "shell/state/shell_state.h"
+#include "sim/bug_tick.h"
+#include "sim/simulation.h"
+
+int HeadingToward(int dx, int dy) {
+  dx = static_cast<int16_t>(dx);
+  dy = static_cast<int16_t>(dy);
+  int h = RandomInt(8);  // always drawn; the result only when dx = dy = 0
+  if (dy < 0) h = 0;
+  if (dx > 0) h = 2;
+  if (dy > 0) h = 4;
+  if (dx < 0) h = 6;
+  if (dx > 0 && dy < 0) h = 1;
+  if (dx > 0 && dy > 0) h = 3;
+  if (dx < 0 && dy > 0) h = 5;
+  if (dx < 0 && dy < 0) h = 7;
+  const int ax = std::abs(dx), ay = std::abs(dy);
+  if (dy < 0 && ax < 16 && ay > 30) h = 0;
+  if (dx > 0 && ay < 16 && ax > 30) h = 2;
+  if (dy > 0 && ax < 16 && ay > 30) h = 4;
+  if (dx < 0 && ay < 16 && ax > 30) h = 6;
+  return h;
+}
+
+int HeadingAway(int dx, int dy) {
+  return (HeadingToward(dx, dy) + 4) & 7;
+}
+
+namespace {
+
+// Diagonal step per axis: 2 * Speed / 3 rounded to nearest (Speed is even, so
+// 2 * Speed / 3 is never a half).
+int DiagonalStep(int speed) {
+  return (2 * speed + 1) / 3;
+}
+
+// Cut to an edge: a new random heading, and flight ends there.
+void HitEdge(BugRec& b, BugExtRec& e) {
+  b.heading = static_cast<uint8_t>(RandomInt(8));
+  if (e.action == kFleeing) e.action = kMoving;
+}
+
+void RepaintLiveMapCell(int cx, int cy) {
+  if (Shell.ViewMode == 1 && Shell.GraphicsOn && Display.repaintLiveMapCell) {
+    Display.repaintLiveMapCell(cx, cy);
+  }
+}
+
+}  // namespace
+
+void MoveBug(TickContext& c) {
+  const int n = c.n;
+  BugRec& b = Sim.Bugs[n];
+  BugExtRec& e = Sim.BugExt[n];
+  if (b.energy > 0) --b.energy;
+  const int s = c.speed;
+  const int r = DiagonalStep(s);
+  const int x = b.x, y = b.y;
+  int nx = x, ny = y;
+
+  switch (b.heading) {
+    case 1:
+    case 3:
+      nx += r;
+      break;
+    case 2:
+      nx += s;
+      break;
+    case 5:
+    case 7:
+      nx -= r;
+      break;
+    case 6:
+      nx -= s;
+      break;
+    default:
+      break;
+  }
+  if (nx < kMinPos) {
+    nx = kMinPos;
+    HitEdge(b, e);
+  } else if (nx > kMaxPosX) {
+    nx = kMaxPosX;
+    HitEdge(b, e);
+  }
+  if (TerrainAt(nx / 128, y / 128) == 0) {
+    nx = x;
+    b.heading = static_cast<uint8_t>(RandomInt(8));
+  }
+
+  switch (b.heading) {
+    case 0:
+      ny -= s;
+      break;
+    case 1:
+    case 7:
+      ny -= r;
+      break;
+    case 3:
+    case 5:
+      ny += r;
+      break;
+    case 4:
+      ny += s;
+      break;
+    default:
+      break;
+  }
+  if (ny < kMinPos) {
+    ny = kMinPos;
+    HitEdge(b, e);
+  } else if (ny > kMaxPosY) {
+    ny = kMaxPosY;
+    HitEdge(b, e);
+  }
+  if (TerrainAt(x / 128, ny / 128) == 0) {
+    ny = y;
+    b.heading = static_cast<uint8_t>(RandomInt(8));
+  }
+
+  // Food pull: a bug on richer ground may turn back from poorer ground.
+  const int here = Sim.FoodMap[CellIndexOf(c.ox, c.oy)];
+  const int there = Sim.FoodMap[CellIndexOf(nx / 128, ny / 128)];
+  if (here > there && RandomInt(4) == 0 && there < 2 * c.intel + 4) {
+    nx = x;
+    ny = y;
+    e.action = static_cast<uint8_t>(RandomInt(2));
+    b.heading = static_cast<uint8_t>((b.heading + 3 + RandomInt(3)) & 7);
+  }
+
+  if (nx / 128 != x / 128 || ny / 128 != y / 128) {
+    ChainRemove(n);
+    RepaintLiveMapCell(x / 128, y / 128);
+    b.x = static_cast<uint16_t>(nx);
+    b.y = static_cast<uint16_t>(ny);
+    ChainInsert(n);
+    if (b.hp > 0) RepaintLiveMapCell(nx / 128, ny / 128);
+  } else {
+    b.x = static_cast<uint16_t>(nx);
+    b.y = static_cast<uint16_t>(ny);
+  }
+
+  if (n == Shell.TrackedBug) {
+    Shell.ViewX = static_cast<int16_t>(b.x / 4);
+    Shell.ViewY = static_cast<int16_t>(b.y / 4);
+  }
+}

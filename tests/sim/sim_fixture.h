@@ -1,0 +1,129 @@
+// Shared set-up of the simulation tests: a flat land world with no bugs, a
+// way to place a bug with chosen genes, and helpers to pick seeds whose next
+// draws are known and to check which draws an operation made.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/headless/headless_platform.h"
+#include "shell/state/random.h"
+#include "shell/state/shell_state.h"
+#include "sim/sandbox.h"
+#include "sim/simulation.h"
+
+struct BugSpec {
+  int str = 4, con = 4, dex = 4, intel = 4, spd = 4, vis = 4;
+  int male = 0;
+  int diet = kHerbivore;
+  int hunger = 0, maturation = 0;  // genes 0..15
+  int x = 64 * 128 + 64, y = 64 * 128 + 64;
+  int energy = 5000;
+  int age = 0;
+  int action = kResting;
+  int heading = 0;
+  int target = 0;
+  int eggs = 0;
+  int hp = -1;  // -1: MaxHp
+};
+
+// Writes the bug into slot n and links it into its cell's chain.
+inline void PlaceBug(int n, const BugSpec& s) {
+  BugRec& b = Sim.Bugs[n];
+  BugExtRec& e = Sim.BugExt[n];
+  std::memset(static_cast<void*>(&b), 0, sizeof b);
+  std::memset(static_cast<void*>(&e), 0, sizeof e);
+  e.genes = static_cast<uint16_t>((s.str - 1) | (s.con - 1) << 3 | (s.dex - 1) << 6 |
+                                  (s.intel - 1) << 9 | (s.spd - 1) << 12 | s.male << 15);
+  e.visGene = static_cast<uint16_t>(s.vis - 1);
+  e.traits = static_cast<uint16_t>(s.diet << 6 | s.hunger << 8 | s.maturation << 12);
+  e.action = static_cast<uint8_t>(s.action);
+  e.target = static_cast<int16_t>(s.target);
+  e.eggs = static_cast<uint8_t>(s.eggs);
+  b.x = static_cast<uint16_t>(s.x);
+  b.y = static_cast<uint16_t>(s.y);
+  b.energy = static_cast<int16_t>(s.energy);
+  b.age = s.age;
+  b.heading = static_cast<uint8_t>(s.heading);
+  b.hp = static_cast<uint8_t>(s.hp < 0 ? MaxHp(n) : s.hp);
+  ChainInsert(n);
+}
+
+// Seeds the generator with the first seed whose next draws make pred true,
+// so a test can force the outcome of the draws it is about.
+template <class Pred>
+uint64_t SeedWhere(Pred pred) {
+  for (uint64_t seed = 1; seed < 2000000; ++seed) {
+    SeedRandomWith(seed);
+    if (pred()) {
+      SeedRandomWith(seed);
+      return seed;
+    }
+  }
+  ADD_FAILURE() << "no seed found";
+  return 0;
+}
+
+inline bool SameRandomState(const RandomState& a, const RandomState& b) {
+  return std::memcmp(a.s, b.s, sizeof a.s) == 0;
+}
+
+// Records the generator before an operation; Expect replays the given draw
+// bounds from there and checks that the operation made exactly those draws.
+struct DrawLog {
+  RandomState before = Rng;
+  std::vector<int> Replay(std::initializer_list<int> bounds) {
+    const RandomState after = Rng;
+    Rng = before;
+    std::vector<int> values;
+    for (int b : bounds) values.push_back(RandomInt(b));
+    const bool same = SameRandomState(Rng, after);
+    Rng = after;
+    EXPECT_TRUE(same) << "the operation made other draws than expected";
+    return values;
+  }
+};
+
+// Counts the calls through the display seam.
+struct SeamCounts {
+  int drawViewport = 0, serviceUserInterface = 0, showPartial = 0, showFull = 0;
+  int repaint = 0, drawLiveMap = 0, drawWatchGraph = 0, drawStatisticsPanel = 0;
+  std::vector<std::pair<int, int>> repainted;
+};
+inline SeamCounts gSeam;
+
+inline void InstallCountingSeam() {
+  gSeam = SeamCounts{};
+  Display.drawViewport = [] { ++gSeam.drawViewport; };
+  Display.serviceUserInterface = [] { ++gSeam.serviceUserInterface; };
+  Display.showInspector = [](bool full) { ++(full ? gSeam.showFull : gSeam.showPartial); };
+  Display.repaintLiveMapCell = [](int cx, int cy) {
+    ++gSeam.repaint;
+    gSeam.repainted.emplace_back(cx, cy);
+  };
+  Display.drawLiveMap = [] { ++gSeam.drawLiveMap; };
+  Display.drawWatchGraph = [] { ++gSeam.drawWatchGraph; };
+  Display.drawStatisticsPanel = [] { ++gSeam.drawStatisticsPanel; };
+}
+
+class SimTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallPlatform(&platform_);
+    ResetShellState();
+    ResetSimDisplay();
+    BuildSandboxWorld([](int, int) { return 1; });
+    SeedRandomWith(1);
+  }
+  void TearDown() override { ResetSimDisplay(); }
+
+  static void SetLevel(int cx, int cy, int level) {
+    uint8_t& alt = Sim.AltMap[CellIndexOf(cx, cy)];
+    alt = static_cast<uint8_t>((alt & 0x0F) | level << 4);
+  }
+
+  HeadlessPlatform platform_;
+};

@@ -1,0 +1,51 @@
+#include "art/bug_sprites.h"
+
+#include "art/pixel_grid.h"
+
+namespace {
+
+// Set order of the image file: base (Herbivore 0, Abnormal 1, Omnivore 2,
+// Carnivore 3) + 4 for males.
+constexpr const char* kDietNames[4] = {"herbivore", "abnormal", "omnivore", "carnivore"};
+
+void CheckSpritePixels(const ArtImage& sprite, const std::string& name, const std::string& path) {
+  for (uint8_t p : sprite.pixels)
+    if (p >= 64 && p < kBodyDark)
+      throw ArtError(path + ": sprite \"" + name + "\" uses colour " + std::to_string(p) +
+                     " (bug sprites use 0..63 and 253..255 only)");
+}
+
+}  // namespace
+
+std::string BugSetName(int set) {
+  return std::string(kDietNames[set % 4]) + (set >= 4 ? "_male" : "_female");
+}
+
+std::vector<ArtImage> BuildBugSprites(const std::string& assetsDir) {
+  GridSheet sheet = LoadGridSheet(assetsDir + "/images/bugs.txt");
+  std::vector<ArtImage> sprites;
+  for (int set = 0; set < kBugSpriteSets; ++set) {
+    std::string name = BugSetName(set);
+    ArtImage straight = SheetImage(sheet, name + "_n", kBugSpriteSize, kBugSpriteSize);
+    ArtImage diagonal = SheetImage(sheet, name + "_ne", kBugSpriteSize, kBugSpriteSize);
+    CheckSpritePixels(straight, name + "_n", sheet.path);
+    CheckSpritePixels(diagonal, name + "_ne", sheet.path);
+    for (int heading = 0; heading < kBugHeadings; ++heading) {
+      ArtImage sprite = heading % 2 == 0 ? straight : diagonal;
+      for (int turn = 0; turn < heading / 2; ++turn) sprite = RotateClockwise(sprite);
+      sprites.push_back(sprite);
+    }
+  }
+  return sprites;
+}
+
+int TintOfColourCode(int code) {
+  return (3 * code + 67) % 256;
+}
+
+ArtImage TintedSprite(const ArtImage& sprite, int tint) {
+  ArtImage out = sprite;
+  for (uint8_t& p : out.pixels)
+    if (p >= 64) p = static_cast<uint8_t>((p + tint) % 256);
+  return out;
+}

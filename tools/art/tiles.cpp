@@ -1,0 +1,132 @@
+#include "art/tiles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "art/art_rng.h"
+#include "art/noise.h"
+#include "art/pixel_grid.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Weight of a variant's own texture: 0 on the border, 1 in the middle, so
+// every variant meets its neighbours on the shared base texture.
+double InteriorWeight(int x, int y) {
+  double wx = std::sin(kPi * (x + 0.5) / kTileSize), wy = std::sin(kPi * (y + 0.5) / kTileSize);
+  return std::min(1.0, 1.6 * wx * wy);
+}
+
+int Quantise(double value, int x, int y) {
+  return static_cast<int>(std::floor(value + DitherThreshold(x, y)));
+}
+
+// A pebble: a light top-left, a dark shadow below right.
+void DrawPebble(ArtImage& tile, int x, int y, int size) {
+  for (int dy = 0; dy < size; ++dy)
+    for (int dx = 0; dx < size; ++dx) {
+      if (size > 2 && (dx == 0 || dx == size - 1) && (dy == 0 || dy == size - 1)) continue;
+      PixelAt(tile, x + dx, y + dy) = (dx + dy < size) ? 46 : 43;
+    }
+  for (int d = 1; d <= size; ++d) {
+    PixelAt(tile, std::min(x + d, kTileSize - 3), y + size) = 34;
+  }
+  PixelAt(tile, x + size, y + size / 2) = 35;
+}
+
+}  // namespace
+
+std::vector<ArtImage> BuildLandTiles() {
+  std::vector<ArtImage> tiles;
+  for (int variant = 0; variant < 4; ++variant) {
+    ArtImage tile = MakeImage(kTileSize, kTileSize);
+    for (int y = 0; y < kTileSize; ++y)
+      for (int x = 0; x < kTileSize; ++x) {
+        double base = TileNoise(1001, x, y, kTileSize);
+        double own = TileNoise(2000 + 77 * static_cast<uint32_t>(variant), x, y, kTileSize);
+        double grain = (ArtHash(31 + static_cast<uint32_t>(variant), x, y) & 255) / 255.0 - 0.5;
+        double w = InteriorWeight(x, y);
+        double v = 39.5 + 3.2 * (base * (1.0 - w) + own * w) + 1.1 * grain;
+        PixelAt(tile, x, y) = static_cast<uint8_t>(std::clamp(Quantise(v, x, y), 34, 45));
+      }
+    ArtRng rng = MakeArtRng(500 + static_cast<uint32_t>(variant));
+    int pebbles = 2 + variant % 3;
+    for (int i = 0; i < pebbles; ++i) {
+      int size = 1 + ArtInt(rng, 3);
+      DrawPebble(tile, 3 + ArtInt(rng, 24), 3 + ArtInt(rng, 24), size);
+    }
+    // Darker soil specks.
+    for (int i = 0; i < 6; ++i) PixelAt(tile, 2 + ArtInt(rng, 28), 2 + ArtInt(rng, 28)) = 35;
+    tiles.push_back(tile);
+  }
+  return tiles;
+}
+
+std::vector<ArtImage> BuildSpareTiles() {
+  std::vector<ArtImage> tiles;
+  for (int variant = 0; variant < 4; ++variant) {
+    ArtImage tile = MakeImage(kTileSize, kTileSize);
+    for (int y = 0; y < kTileSize; ++y)
+      for (int x = 0; x < kTileSize; ++x) {
+        double n = TileNoise(3000 + 13 * static_cast<uint32_t>(variant), x, y, kTileSize);
+        double ridge =
+            1.0 - std::fabs(PeriodicNoise(3100 + static_cast<uint32_t>(variant), x, y, 8, 4));
+        double v = 25.0 + 2.5 * n + 1.8 * ridge - (ridge > 0.93 ? 3.0 : 0.0);
+        PixelAt(tile, x, y) = static_cast<uint8_t>(std::clamp(Quantise(v, x, y), 22, 28));
+      }
+    tiles.push_back(tile);
+  }
+  return tiles;
+}
+
+std::vector<ArtImage> BuildWaterTiles() {
+  std::vector<ArtImage> tiles;
+  for (int variant = 0; variant < 4; ++variant) {
+    ArtImage tile = MakeImage(kTileSize, kTileSize, 30);
+    for (int y = 0; y < kTileSize; ++y)
+      for (int x = 0; x < kTileSize; ++x) {
+        double depth = TileNoise(4000 + 9 * static_cast<uint32_t>(variant), x, y, kTileSize);
+        // Ripples: a gentle wave whose crests run across the tile, repeating
+        // every 32 pixels both ways.
+        double phase =
+            2.0 * kPi * (y / 8.0 + 0.5 * std::sin(2.0 * kPi * x / 32.0) + variant * 0.25);
+        double crest = std::sin(phase) + 0.7 * depth;
+        uint8_t p = 30;
+        if (crest > 1.25)
+          p = 31;
+        else if (crest < -0.9)
+          p = 29;
+        PixelAt(tile, x, y) = p;
+      }
+    tiles.push_back(tile);
+  }
+  return tiles;
+}
+
+ArtImage BuildHorizontalWall() {
+  // Rows: a lit top edge, two rows of stone with joints, a dark foot.
+  ArtImage wall = MakeImage(kTileSize, 4);
+  for (int x = 0; x < kTileSize; ++x) {
+    bool joint = (x % 8) == 7;
+    int stone = (ArtHash(77, x / 8, 0) & 1) ? 26 : 25;
+    PixelAt(wall, x, 0) = joint ? 26 : 28;
+    PixelAt(wall, x, 1) = joint ? 23 : static_cast<uint8_t>(stone + 1);
+    PixelAt(wall, x, 2) = joint ? 23 : static_cast<uint8_t>(stone);
+    PixelAt(wall, x, 3) = 22;
+  }
+  return wall;
+}
+
+ArtImage BuildVerticalWall() {
+  ArtImage wall = MakeImage(4, kTileSize);
+  for (int y = 0; y < kTileSize; ++y) {
+    bool joint = (y % 8) == 7;
+    int stone = (ArtHash(78, y / 8, 0) & 1) ? 26 : 25;
+    PixelAt(wall, 0, y) = joint ? 26 : 28;
+    PixelAt(wall, 1, y) = joint ? 23 : static_cast<uint8_t>(stone + 1);
+    PixelAt(wall, 2, y) = joint ? 23 : static_cast<uint8_t>(stone);
+    PixelAt(wall, 3, y) = 22;
+  }
+  return wall;
+}

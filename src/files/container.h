@@ -10,9 +10,9 @@
 // Result of the last container operation.
 enum ContainerStatusCode : int16_t {
   kContainerOk = 0,
-  kContainerBadFile = 1,   // cannot create / does not exist or not a container
-  kContainerFull = 2,      // no free directory entry
-  kContainerNoBlock = 3,   // no block of that name
+  kContainerBadFile = 1,  // cannot create / does not exist or not a container
+  kContainerFull = 2,     // no free directory entry
+  kContainerNoBlock = 3,  // no block of that name
 };
 extern int16_t ContainerStatus;
 
@@ -43,6 +43,9 @@ void BlockKey(const std::string& name, uint8_t key[14]);
 
 void CreateContainer(Container& container, const std::string& name, uint16_t entries);
 void OpenContainer(Container& container, const std::string& name);
+// Opens an already open stream (a file, or memory through fmemopen) as a
+// container for reading; the container takes the stream over and closes it.
+void OpenContainerStream(Container& container, FILE* stream, const std::string& name);
 // Copies at most maxSize bytes of the named block; returns the bytes copied.
 size_t LoadBlock(Container& container, const std::string& blockName, void* destination,
                  size_t maxSize);

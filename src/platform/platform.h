@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/mouse_driver.h"
+#include "platform/quit_signals.h"
 
 // Scan codes that the program tests (the second byte of an extended key).
 enum ScanCode : uint8_t {
@@ -96,9 +97,13 @@ class Platform {
   virtual int ConsoleReadKey();
 
   // --- quitting from outside: window close, SIGINT, SIGTERM ---
-  bool QuitRequested() const { return quitRequested_; }
+  // A signal caught by InstallQuitSignals counts as a request on every backend.
+  bool QuitRequested() const { return quitRequested_ || QuitSignalled(); }
   void RequestQuit() { quitRequested_ = true; }
-  void ClearQuitRequest() { quitRequested_ = false; }
+  void ClearQuitRequest() {
+    quitRequested_ = false;
+    ClearQuitSignal();
+  }
 
   // --- machine facts ---
   virtual uint32_t FreeMemoryTotal();

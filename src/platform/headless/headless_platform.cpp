@@ -61,13 +61,13 @@ void HeadlessPlatform::Poll() {
 
 bool HeadlessPlatform::KeyAvailable() {
   Poll();
-  return !keys_.empty() || quitRequested_;
+  return !keys_.empty() || QuitRequested();
 }
 
 int HeadlessPlatform::ReadKey() {
   Poll();
   while (keys_.empty()) {
-    if (quitRequested_) return kKeyEsc;
+    if (QuitRequested()) return kKeyEsc;
     // Wait for the next scripted key, if one is coming; otherwise answer Enter.
     auto next = std::find_if(events_.begin(), events_.end(),
                              [](const Event& e) { return e.kind == Event::kKey; });

@@ -1,0 +1,32 @@
+#include "platform/quit_signals.h"
+
+#include <csignal>
+
+namespace {
+
+// Written by the signal handler: only a volatile sig_atomic_t is safe there.
+volatile std::sig_atomic_t gQuitSignalled = 0;
+
+extern "C" void OnQuitSignal(int) {
+  gQuitSignalled = 1;
+}
+
+}  // namespace
+
+void InstallQuitSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  // Restart interrupted reads and writes: the flag is looked at by the program's
+  // own polls, so no system call needs to fail because of the signal.
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool QuitSignalled() {
+  return gQuitSignalled != 0;
+}
+void ClearQuitSignal() {
+  gQuitSignalled = 0;
+}

@@ -1,0 +1,421 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/sdl/sdl_frame.h"
+
+namespace {
+
+constexpr uint64_t kFramesPerSecond = 70;
+// Events are read at most this often by the polls, so that a simulation pass
+// that polls thousands of times a second does not spend its time in the
+// window system; a key still arrives within a millisecond.
+constexpr uint64_t kPumpIntervalUs = 1000;
+// A poll that follows the previous one this closely, many times running, is a
+// busy wait on the clock or the keyboard; the backend then naps between polls
+// so that such a wait costs no whole core.  Polls from inside a simulation
+// pass are separated by real work and never form such a run.
+constexpr uint64_t kSpinGapUs = 1;
+constexpr int kSpinStreak = 200;
+constexpr uint64_t kSpinNapUs = 500;
+// Room left for the window's title bar when choosing the starting size.
+constexpr int kDecorationAllowance = 32;
+
+// The first frame boundary after the given time.
+uint64_t NextFrameBoundary(uint64_t us) {
+  uint64_t frame = us * kFramesPerSecond / 1000000 + 1;
+  return frame * 1000000 / kFramesPerSecond;
+}
+
+uint64_t MonotonicNs() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(const SdlOptions& options)
+    : options_(options),
+      startNs_(MonotonicNs()),
+      tone_(!options.nosound),
+      shownScreen_(kScreenWidth * kScreenHeight),
+      shownRegisters_(kPaletteBytes),
+      frame_(kScreenWidth * kScreenHeight) {}
+
+SdlPlatform::~SdlPlatform() {
+  CloseDisplay();
+  tone_.Close();
+}
+
+std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlOptions& options) {
+  return std::make_unique<SdlPlatform>(options);
+}
+
+uint64_t SdlPlatform::NowUs() const {
+  return (MonotonicNs() - startNs_) / 1000;
+}
+
+void SdlPlatform::SleepUntilUs(uint64_t targetUs) {
+  uint64_t now = NowUs();
+  if (targetUs > now) std::this_thread::sleep_for(std::chrono::microseconds(targetUs - now));
+}
+
+// --- keyboard ---
+
+bool SdlPlatform::KeyAvailable() {
+  NotePoll();
+  return keys_.Available() || QuitRequested();
+}
+
+int SdlPlatform::ReadKey() {
+  Service();
+  for (;;) {
+    int byte = keys_.ReadByte();
+    if (byte >= 0) return byte;
+    if (QuitRequested()) return kKeyEsc;
+    // Sleep until an event comes or the next frame is due, whichever is first.
+    uint64_t now = NowUs();
+    int waitMs = static_cast<int>(
+        std::clamp<uint64_t>((nextFrameUs_ - std::min(now, nextFrameUs_)) / 1000, 1, 10));
+    SDL_Event event;
+    if (window_ != nullptr && SDL_WaitEventTimeout(&event, waitMs)) {
+      HandleEvent(event);
+    } else if (window_ == nullptr) {
+      SDL_Delay(static_cast<Uint32>(waitMs));
+    }
+    Service(true);
+  }
+}
+
+void SdlPlatform::DrainKeyboard() {
+  // Keys the window system holds but has not handed over yet count as waiting.
+  Service(true);
+  keys_.Clear();
+}
+
+// --- clock ---
+
+uint8_t SdlPlatform::ClockTick() {
+  NotePoll();
+  // floor(ms * 18.2065 / 1000), from microseconds in integers.
+  return static_cast<uint8_t>(NowUs() * 182065 / 10000000000ull);
+}
+
+void SdlPlatform::DelayMs(int ms) {
+  const uint64_t end = NowUs() + static_cast<uint64_t>(std::max(ms, 0)) * 1000;
+  for (;;) {
+    Service();
+    uint64_t now = NowUs();
+    if (now >= end) return;
+    SleepUntilUs(window_ != nullptr ? std::min(end, nextFrameUs_) : end);
+  }
+}
+
+void SdlPlatform::WaitVerticalRetrace() {
+  SleepUntilUs(NextFrameBoundary(NowUs()));
+  Service(true);
+}
+
+void SdlPlatform::NotePoll() {
+  uint64_t start = NowUs();
+  if (start - lastPollEndUs_ < kSpinGapUs) {
+    if (spinStreak_ < kSpinStreak) ++spinStreak_;
+  } else {
+    spinStreak_ = 0;
+  }
+  if (spinStreak_ >= kSpinStreak) SleepUntilUs(start + kSpinNapUs);
+  Service();
+  lastPollEndUs_ = NowUs();
+}
+
+// --- speaker ---
+
+void SdlPlatform::SoundOn(int hz) {
+  tone_.Start(hz);
+}
+void SdlPlatform::SoundOff() {
+  tone_.Stop();
+}
+
+// --- display ---
+
+bool SdlPlatform::StartDisplay(std::string* reason) {
+  if (window_ != nullptr) return true;
+  auto fail = [&](const char* what) {
+    if (reason) *reason = std::string(what) + ": " + SDL_GetError();
+    CloseDisplay();
+    return false;
+  };
+  // Quit signals are the program's own (InstallQuitSignals); vsync would make
+  // presenting block.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system");
+  videoStarted_ = true;
+
+  const int pictureH = options_.square ? kScreenHeight : 240;
+  int scale = options_.scale;
+  if (scale <= 0) {
+    SDL_Rect usable{0, 0, kScreenWidth, pictureH};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+      SDL_DisplayMode mode;
+      if (SDL_GetDesktopDisplayMode(0, &mode) == 0) usable = {0, 0, mode.w, mode.h};
+    }
+    scale = WholeScaleFitting(usable.w, usable.h - kDecorationAllowance, options_.square);
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Larvium", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidth * scale, pictureH * scale, flags);
+  if (window_ == nullptr) return fail("cannot open a window");
+  SDL_SetWindowMinimumSize(window_, kScreenWidth, pictureH);
+
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) return fail("cannot draw into the window");
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               kScreenWidth, kScreenHeight);
+  if (texture_ == nullptr) return fail("cannot make the screen texture");
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+
+  SDL_StartTextInput();
+  focused_ = true;
+  osCursorShown_ = true;
+  buttons_ = 0;
+  fedX_ = fedY_ = -1;
+  redrawNeeded_ = true;
+  nextFrameUs_ = 0;
+  Service(true);
+  return true;
+}
+
+void SdlPlatform::CloseDisplay() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) {
+    SDL_StopTextInput();
+    SDL_DestroyWindow(window_);
+  }
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (videoStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
+  }
+}
+
+bool SdlPlatform::Fullscreen() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlPlatform::ToggleFullscreen() {
+  SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redrawNeeded_ = true;
+}
+
+// --- events ---
+
+void SdlPlatform::Service(bool pumpNow) {
+  if (window_ == nullptr) return;
+  uint64_t now = NowUs();
+  if (pumpNow || now - lastPumpUs_ >= kPumpIntervalUs) {
+    lastPumpUs_ = now;
+    PumpEvents();
+  }
+  FollowProgramPointer();
+  if (now >= nextFrameUs_) {
+    PresentIfChanged();
+    nextFrameUs_ = NextFrameBoundary(now);
+  }
+}
+
+void SdlPlatform::PumpEvents() {
+  SDL_Event event;
+  while (window_ != nullptr && SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void SdlPlatform::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      RequestQuit();
+      return;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          RequestQuit();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Buttons held when the focus goes are released elsewhere.
+          focused_ = false;
+          buttons_ = 0;
+          mouse.FeedButtons(0);
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          SetOsCursorShown(true);
+          break;
+        default:
+          // Exposed, resized, restored...: the window needs its picture again.
+          redrawNeeded_ = true;
+          break;
+      }
+      return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      redrawNeeded_ = true;
+      return;
+    default:
+      break;
+  }
+  if (!focused_) return;  // keys and the mouse belong to the focused window only
+  switch (event.type) {
+    case SDL_KEYDOWN: {
+      KeyDownResult result = TranslateKeyDown(event.key.keysym.scancode, event.key.keysym.mod);
+      if (result.toggleFullscreen) {
+        if (!event.key.repeat) ToggleFullscreen();
+      } else if (result.hasKey) {
+        keys_.Push(result.key);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      for (DosKey key : TranslateTextInput(event.text.text)) keys_.Push(key);
+      break;
+    case SDL_MOUSEMOTION:
+      HandleMouseMotion(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int bit = 0;
+      if (event.button.button == SDL_BUTTON_LEFT) bit = 1;
+      if (event.button.button == SDL_BUTTON_RIGHT) bit = 2;
+      if (event.button.button == SDL_BUTTON_MIDDLE) bit = 4;
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        buttons_ |= bit;
+      } else {
+        buttons_ &= ~bit;
+      }
+      HandleMouseMotion(event.button.x, event.button.y);
+      mouse.FeedButtons(buttons_);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::HandleMouseMotion(int x, int y) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  PictureRect picture = FitPicture(w, h, options_.square);
+  SetOsCursorShown(!InsidePicture(picture, x, y));
+  int driverX = 0, driverY = 0;
+  WindowToDriver(picture, x, y, &driverX, &driverY);
+  mouse.FeedPosition(driverX, driverY);
+  int buttons = 0;
+  mouse.Read(&buttons, &fedX_, &fedY_);
+}
+
+void SdlPlatform::FollowProgramPointer() {
+  // The program moved the pointer itself (set position, or a range that the
+  // pointer was outside of): move the system pointer along, as a driver that
+  // counts motion would, so the next motion starts from there.  Only while the
+  // system pointer is over this window; there is no grab.
+  int buttons = 0, x = 0, y = 0;
+  mouse.Read(&buttons, &x, &y);
+  if (x == fedX_ && y == fedY_) return;
+  fedX_ = x;
+  fedY_ = y;
+  if (!focused_ || SDL_GetMouseFocus() != window_) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  int wx = 0, wy = 0;
+  DriverToWindow(FitPicture(w, h, options_.square), x, y, &wx, &wy);
+  SDL_WarpMouseInWindow(window_, wx, wy);
+}
+
+void SdlPlatform::SetOsCursorShown(bool shown) {
+  if (shown == osCursorShown_) return;
+  osCursorShown_ = shown;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// --- presenting ---
+
+SdlPlatform::PointerState SdlPlatform::CurrentPointer() const {
+  PointerState p;
+  p.visible = mouse.Visible();
+  if (!p.visible) return p;  // a hidden pointer's place and shape do not show
+  int buttons = 0;
+  mouse.Read(&buttons, &p.x, &p.y);
+  p.hotX = mouse.hotX();
+  p.hotY = mouse.hotY();
+  std::memcpy(p.masks, mouse.screenMask(), 16 * sizeof(uint16_t));
+  std::memcpy(p.masks + 16, mouse.cursorMask(), 16 * sizeof(uint16_t));
+  return p;
+}
+
+PictureRect SdlPlatform::OutputPicture() const {
+  int w = 0, h = 0;
+  if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return FitPicture(w, h, options_.square);
+}
+
+void SdlPlatform::PresentIfChanged() {
+  const size_t visible = shownScreen_.size();
+  PointerState pointer = CurrentPointer();
+  if (!redrawNeeded_ && std::memcmp(shownScreen_.data(), screen, visible) == 0 &&
+      std::memcmp(shownRegisters_.data(), colourRegisters, kPaletteBytes) == 0 &&
+      pointer == shownPointer_) {
+    return;
+  }
+  std::memcpy(shownScreen_.data(), screen, visible);
+  std::memcpy(shownRegisters_.data(), colourRegisters, kPaletteBytes);
+  shownPointer_ = pointer;
+  if (RenderFrame()) {
+    SDL_RenderPresent(renderer_);
+    redrawNeeded_ = false;
+  }
+}
+
+bool SdlPlatform::RenderFrame() {
+  if (renderer_ == nullptr) return false;
+  ConvertScreen(screen, colourRegisters, frame_.data());
+  DrawDriverPointer(mouse, frame_.data());
+  if (SDL_UpdateTexture(texture_, nullptr, frame_.data(), kScreenWidth * 4) != 0) return false;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  PictureRect r = OutputPicture();
+  SDL_Rect dest{r.x, r.y, r.w, r.h};
+  return SDL_RenderCopy(renderer_, texture_, nullptr, &dest) == 0;
+}
+
+bool SdlPlatform::CaptureFrame(std::vector<uint32_t>* pixels, int* width, int* height,
+                               std::string* error) {
+  auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    return false;
+  };
+  if (renderer_ == nullptr) return fail("no window");
+  Service(true);
+  if (!RenderFrame()) return fail("cannot draw the frame");
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  pixels->assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), w * 4) !=
+      0) {
+    return fail("cannot read the window back");
+  }
+  SDL_RenderPresent(renderer_);
+  *width = w;
+  *height = h;
+  return true;
+}

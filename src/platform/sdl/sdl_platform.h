@@ -1,0 +1,107 @@
+// The SDL2 window backend.
+//
+// A resizable window shows the 320x200 screen, 4:3 as on the monitors of its
+// time unless square pixels are asked for, scaled nearest-neighbour and
+// letterboxed.  There is no thread: the window lives inside the platform calls.
+// Every key poll, clock read, delay and retrace wait reads the window's events
+// and, when a frame is due (about 70 a second), presents the screen through the
+// colour registers with the driver pointer drawn over it.  Waiting sleeps.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/key_buffer.h"
+#include "platform/sdl/sdl_geometry.h"
+#include "platform/sdl/sdl_tone.h"
+
+struct SdlOptions {
+  int scale = 0;  // window size in whole multiples; 0 = the largest that fits the desktop
+  bool fullscreen = false;
+  bool square = false;  // square pixels instead of the 4:3 picture
+  bool nosound = false;
+};
+
+class SdlPlatform : public Platform {
+ public:
+  explicit SdlPlatform(const SdlOptions& options);
+  ~SdlPlatform() override;
+
+  // --- Platform ---
+  bool KeyAvailable() override;
+  int ReadKey() override;
+  void DrainKeyboard() override;
+  uint8_t ClockTick() override;
+  void DelayMs(int ms) override;
+  void WaitVerticalRetrace() override;
+  void SoundOn(int hz) override;
+  void SoundOff() override;
+  bool StartDisplay(std::string* reason) override;
+  void CloseDisplay() override;
+
+  // --- the window, for tests and diagnostics ---
+  SDL_Window* window() const { return window_; }
+  bool Fullscreen() const;
+  bool SoundDeviceOpen() const { return tone_.DeviceOpen(); }
+  // Where the picture sits in the renderer's output.
+  PictureRect OutputPicture() const;
+  // Draws the current frame as presenting does, reads the whole output back
+  // (0xAARRGGBB, row by row) and presents it.
+  bool CaptureFrame(std::vector<uint32_t>* pixels, int* width, int* height, std::string* error);
+
+ private:
+  struct PointerState {
+    bool visible = false;
+    int x = 0, y = 0, hotX = 0, hotY = 0;
+    uint16_t masks[32] = {};
+    bool operator==(const PointerState&) const = default;
+  };
+
+  uint64_t NowUs() const;
+  void SleepUntilUs(uint64_t targetUs);
+  void NotePoll();                     // a key poll or clock read: throttles busy waits
+  void Service(bool pumpNow = false);  // events, then a frame if one is due
+  void PumpEvents();
+  void HandleEvent(const SDL_Event& event);
+  void HandleMouseMotion(int x, int y);
+  void FollowProgramPointer();
+  void PresentIfChanged();
+  bool RenderFrame();
+  void ToggleFullscreen();
+  void SetOsCursorShown(bool shown);
+  PointerState CurrentPointer() const;
+
+  SdlOptions options_;
+  uint64_t startNs_ = 0;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool videoStarted_ = false;
+
+  KeyBuffer keys_;
+  SquareTone tone_;
+  bool focused_ = true;
+  bool osCursorShown_ = true;
+  int buttons_ = 0;
+  int fedX_ = -1, fedY_ = -1;  // driver position as the window last left it
+
+  uint64_t nextFrameUs_ = 0;
+  uint64_t lastPumpUs_ = 0;
+  uint64_t lastPollEndUs_ = 0;
+  int spinStreak_ = 0;
+
+  // What the window shows now, to skip presenting an unchanged picture.
+  bool redrawNeeded_ = true;
+  std::vector<uint8_t> shownScreen_;
+  std::vector<uint8_t> shownRegisters_;
+  PointerState shownPointer_;
+  std::vector<uint32_t> frame_;
+};
+
+std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlOptions& options);

@@ -1,0 +1,34 @@
+// The speaker as a square wave on the SDL audio device.
+//
+// The device is opened on the first tone.  When there is none, or sound was
+// turned off, tones are silence and nothing fails.
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+
+class SquareTone {
+ public:
+  explicit SquareTone(bool enabled) : enabled_(enabled) {}
+  ~SquareTone() { Close(); }
+  SquareTone(const SquareTone&) = delete;
+  SquareTone& operator=(const SquareTone&) = delete;
+
+  void Start(int hz);  // replaces the tone that sounds
+  void Stop();
+  void Close();
+  bool DeviceOpen() const { return device_ != 0; }
+
+ private:
+  bool OpenDevice();
+  static void Fill(void* self, Uint8* stream, int len);
+
+  bool enabled_;
+  bool triedOpening_ = false;
+  bool ownsAudioSubsystem_ = false;
+  SDL_AudioDeviceID device_ = 0;
+  int sampleRate_ = 48000;
+  std::atomic<int> hz_{0};  // written by the program, read by the audio thread
+  double phase_ = 0.0;      // audio thread only: position within one period, 0..1
+};

@@ -1,0 +1,311 @@
+// The window backend in a real window: what it shows, where the picture sits,
+// and how the window's events reach the program.
+//
+// It needs an X display.  Without one it is skipped, unless
+// LARVIUM_REQUIRE_DISPLAY is set (as CTest does when it starts its own Xvfb),
+// where a window that cannot be opened is a failure.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_frame.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace {
+
+struct Capture {
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * w + x] & 0xFFFFFFu; }
+};
+
+uint32_t Rgb(int r6, int g6, int b6) {
+  return (uint32_t{ExpandComponent(static_cast<uint8_t>(r6))} << 16) |
+         (uint32_t{ExpandComponent(static_cast<uint8_t>(g6))} << 8) |
+         ExpandComponent(static_cast<uint8_t>(b6));
+}
+
+class SdlWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    const bool required = std::getenv("LARVIUM_REQUIRE_DISPLAY") != nullptr;
+    if (display == nullptr || *display == '\0') {
+      if (required) FAIL() << "no DISPLAY although one is required";
+      GTEST_SKIP() << "no display";
+    }
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlOptions options;
+    options.scale = 2;
+    platform = CreateSdlPlatform(options);
+    InstallPlatform(platform.get());
+    std::string reason;
+    if (!platform->StartDisplay(&reason)) {
+      if (required) FAIL() << "no window: " << reason;
+      GTEST_SKIP() << "no window: " << reason;
+    }
+  }
+  void TearDown() override {
+    if (platform) platform->CloseDisplay();
+    InstallPlatform(nullptr);
+  }
+
+  Capture Grab() {
+    Capture c;
+    std::string error;
+    EXPECT_TRUE(platform->CaptureFrame(&c.pixels, &c.w, &c.h, &error)) << error;
+    return c;
+  }
+
+  // Resizes the window and lets its events arrive.
+  void Resize(int w, int h) {
+    SDL_SetWindowSize(platform->window(), w, h);
+    for (int i = 0; i < 100; ++i) {
+      platform->DelayMs(10);
+      int ow = 0, oh = 0;
+      SDL_GetWindowSize(platform->window(), &ow, &oh);
+      if (ow == w && oh == h && platform->OutputPicture().h > 0) return;
+    }
+    FAIL() << "window did not take the size " << w << "x" << h;
+  }
+
+  void Push(const SDL_Event& event) {
+    SDL_Event copy = event;
+    ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+  }
+  void PushMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(platform->window());
+    e.motion.x = x;
+    e.motion.y = y;
+    Push(e);
+  }
+  void PushWindowEvent(SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(platform->window());
+    e.window.event = static_cast<Uint8>(what);
+    Push(e);
+  }
+  void PushKeyDown(SDL_Scancode scancode, uint16_t mods) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(platform->window());
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.mod = mods;
+    Push(e);
+  }
+  void PushText(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(platform->window());
+    SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
+    Push(e);
+  }
+  // Lets pushed events through and reads every key that waits.
+  std::string KeysAfterEvents() {
+    platform->DelayMs(5);
+    std::string keys;
+    while (platform->KeyAvailable() && keys.size() < 64) {
+      keys.push_back(static_cast<char>(platform->ReadKey()));
+    }
+    return keys;
+  }
+
+  std::unique_ptr<SdlPlatform> platform;
+};
+
+TEST_F(SdlWindow, ShowsTheScreenThroughTheRegistersWithAspectAndLetterbox) {
+  uint8_t* regs = platform->colourRegisters;
+  auto setColour = [&](int i, int r, int g, int b) {
+    regs[3 * i] = static_cast<uint8_t>(r);
+    regs[3 * i + 1] = static_cast<uint8_t>(g);
+    regs[3 * i + 2] = static_cast<uint8_t>(b);
+  };
+  setColour(1, 63, 0, 0);
+  setColour(2, 0, 63, 0);
+  setColour(3, 0, 0, 63);
+  setColour(4, 32, 16, 8);
+  platform->PaletteChanged();
+  uint8_t* screen = platform->screen;
+  std::fill(screen, screen + 64000, 4);
+  for (int x = 10; x <= 40; ++x) screen[x + 320 * 20] = 1;  // a line
+  for (int y = 100; y <= 150; ++y)                          // a bar
+    for (int x = 200; x <= 250; ++x) screen[x + 320 * y] = 2;
+  screen[0] = 1;
+  screen[319 + 320 * 199] = 3;
+  platform->WaitVerticalRetrace();
+
+  // Scale 2 with 4:3: 640x480, the picture fills the window.
+  Capture c = Grab();
+  ASSERT_EQ(c.w, 640);
+  ASSERT_EQ(c.h, 480);
+  EXPECT_EQ(platform->OutputPicture(), (PictureRect{0, 0, 640, 480}));
+  // Screen pixel (x, y) covers window x 2x..2x+1 and rows 2.4y..2.4(y+1).
+  auto shown = [&](const Capture& cap, const PictureRect& r, int x, int y) {
+    int wx = r.x + (2 * x + 1) * r.w / 640;
+    int wy = r.y + (2 * y + 1) * r.h / 400;
+    return cap.At(wx, wy);
+  };
+  PictureRect full{0, 0, 640, 480};
+  EXPECT_EQ(shown(c, full, 0, 0), Rgb(63, 0, 0));
+  EXPECT_EQ(shown(c, full, 319, 199), Rgb(0, 0, 63));
+  EXPECT_EQ(shown(c, full, 25, 20), Rgb(63, 0, 0));
+  EXPECT_EQ(shown(c, full, 25, 21), Rgb(32, 16, 8));
+  EXPECT_EQ(shown(c, full, 225, 125), Rgb(0, 63, 0));
+  EXPECT_EQ(c.At(639, 479), Rgb(0, 0, 63));
+  // Aspect correction stretches rows: the bar's last row (150) ends at 2.4*151.
+  EXPECT_EQ(c.At(450, 361), Rgb(0, 63, 0));
+  EXPECT_EQ(c.At(450, 363), Rgb(32, 16, 8));
+
+  // A wider window gets bars at the sides; the picture keeps its shape.
+  Resize(800, 480);
+  c = Grab();
+  ASSERT_EQ(c.w, 800);
+  PictureRect wide{80, 0, 640, 480};
+  EXPECT_EQ(platform->OutputPicture(), wide);
+  EXPECT_EQ(c.At(40, 240), 0u);
+  EXPECT_EQ(c.At(79, 10), 0u);
+  EXPECT_EQ(c.At(760, 240), 0u);
+  EXPECT_EQ(c.At(80, 0), Rgb(63, 0, 0));
+  EXPECT_EQ(shown(c, wide, 225, 125), Rgb(0, 63, 0));
+  EXPECT_EQ(c.At(719, 479), Rgb(0, 0, 63));
+
+  // A palette change alone shows on the next frame.
+  setColour(4, 0, 63, 63);
+  platform->WaitVerticalRetrace();
+  c = Grab();
+  EXPECT_EQ(shown(c, wide, 100, 100), Rgb(0, 63, 63));
+}
+
+TEST_F(SdlWindow, PointerIsDrawnOverThePictureNotIntoScreenMemory) {
+  std::fill(platform->screen, platform->screen + 64000, 0);
+  platform->colourRegisters[3 * 0 + 0] = 20;  // a dark red background
+  uint16_t masks[32];
+  for (int r = 0; r < 16; ++r) {
+    masks[r] = 0x0FFF;       // four opaque columns
+    masks[16 + r] = 0x3000;  // black, black, white, white
+  }
+  platform->mouse.SetPointerShape(1, 0, masks);
+  platform->mouse.Show();
+  platform->mouse.SetPosition(2 * 101, 50);  // cell from (100, 50)
+  platform->WaitVerticalRetrace();
+  Capture c = Grab();
+  auto at = [&](int x, int y) { return c.At(2 * x + 1, (2 * y + 1) * 480 / 400); };
+  EXPECT_EQ(at(99, 55), Rgb(20, 0, 0));
+  EXPECT_EQ(at(100, 55), 0u);
+  EXPECT_EQ(at(102, 55), 0xFFFFFFu);
+  EXPECT_EQ(at(104, 55), Rgb(20, 0, 0));
+  EXPECT_EQ(std::count(platform->screen, platform->screen + 64000, 0), 64000);
+
+  platform->mouse.Hide();
+  platform->WaitVerticalRetrace();
+  c = Grab();
+  EXPECT_EQ(at(102, 55), Rgb(20, 0, 0));
+}
+
+TEST_F(SdlWindow, EventsBecomeKeysMouseAndQuit) {
+  Resize(800, 480);  // picture at (80, 0), 640x480
+  platform->DrainKeyboard();
+
+  // Text input for characters, key events for the rest; Alt+Enter is no key.
+  PushText("a");
+  PushText("!");
+  PushKeyDown(SDL_SCANCODE_F1, KMOD_NONE);
+  PushKeyDown(SDL_SCANCODE_RETURN, KMOD_LALT);
+  PushKeyDown(SDL_SCANCODE_RETURN, KMOD_NONE);
+  EXPECT_EQ(KeysAfterEvents(), std::string("a!\0;\r", 5));
+  EXPECT_TRUE(platform->Fullscreen());
+  PushKeyDown(SDL_SCANCODE_RETURN, KMOD_RALT);
+  EXPECT_EQ(KeysAfterEvents(), "");
+  EXPECT_FALSE(platform->Fullscreen());
+  Resize(800, 480);
+
+  // The mouse through the same rectangle, in driver units.
+  int buttons = 0, x = 0, y = 0;
+  PushMotion(80 + 2 * 100 + 1, 121);
+  KeysAfterEvents();
+  platform->mouse.Read(&buttons, &x, &y);
+  EXPECT_EQ(x, 201);
+  EXPECT_EQ(y, 50);
+  PushMotion(10, 479);  // in the left bar: held at the picture's edge
+  KeysAfterEvents();
+  platform->mouse.Read(&buttons, &x, &y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 199);
+
+  // Without the focus keys and the mouse are ignored.
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  PushText("z");
+  PushMotion(400, 240);
+  EXPECT_EQ(KeysAfterEvents(), "");
+  platform->mouse.Read(&buttons, &x, &y);
+  EXPECT_EQ(x, 0);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushText("z");
+  EXPECT_EQ(KeysAfterEvents(), "z");
+
+  // Closing the window asks to quit: every read answers ESC until cleared.
+  PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+  platform->DelayMs(5);
+  EXPECT_TRUE(platform->QuitRequested());
+  EXPECT_TRUE(platform->KeyAvailable());
+  EXPECT_EQ(platform->ReadKey(), kKeyEsc);
+  platform->ClearQuitRequest();
+  EXPECT_FALSE(platform->KeyAvailable());
+}
+
+TEST_F(SdlWindow, ClockAndRetraceFollowRealTime) {
+  using Clock = std::chrono::steady_clock;
+  auto msSince = [](Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  };
+  // 18.2 ticks a second: a little over 550 ms holds 10 or 11 tick changes.
+  uint8_t first = platform->ClockTick();
+  auto start = Clock::now();
+  platform->DelayMs(550);
+  auto elapsed = msSince(start);
+  int ticks = static_cast<uint8_t>(platform->ClockTick() - first);
+  EXPECT_GE(elapsed, 550);
+  EXPECT_GE(ticks, 10);
+  EXPECT_LE(ticks, 12);
+  // 35 retrace waits take about half a second at 70 Hz.
+  start = Clock::now();
+  for (int i = 0; i < 35; ++i) platform->WaitVerticalRetrace();
+  elapsed = msSince(start);
+  EXPECT_GE(elapsed, 480);
+  EXPECT_LE(elapsed, 1500);
+}
+
+TEST(SdlSound, NoAudioDeviceMeansSilenceNotFailure) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    SdlPlatform p(SdlOptions{});
+    p.SoundOn(440);
+    p.SoundOff();
+    EXPECT_FALSE(p.SoundDeviceOpen());
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    SdlOptions quiet;
+    quiet.nosound = true;
+    SdlPlatform p(quiet);
+    p.SoundOn(440);
+    EXPECT_FALSE(p.SoundDeviceOpen());
+  }
+  {
+    SdlPlatform p(SdlOptions{});
+    p.SoundOn(440);
+    EXPECT_TRUE(p.SoundDeviceOpen());
+    p.SoundOff();
+  }
+}
+
+}  // namespace

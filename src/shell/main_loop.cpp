@@ -1,0 +1,81 @@
+// The main loop: one simulation tick per pass, paced to the 18.2 Hz clock,
+// with the idle counter and the extinction stop.
+#include "gfx/fonts.h"
+#include "platform/platform.h"
+#include "screens/screens.h"
+#include "shell/run_control.h"
+#include "shell/shell.h"
+#include "shell/state/shell_state.h"
+#include "sim/census_state.h"
+#include "sim/simulation.h"
+#include "sim/world.h"
+#include "text/format.h"
+
+namespace {
+
+// Where the idle counter stands in each view mode.
+void DrawIdleCounter() {
+  static constexpr int kX[3] = {141, 288, 288};
+  static constexpr int kY[3] = {173, 0, 194};
+  const int mode = Shell.ViewMode <= 2 ? Shell.ViewMode : 0;
+  TextScreenOnBlack(kX[mode], kY[mode], ZeroPad(Shell.IdleCount, 8), 10, 3);
+}
+
+bool TickLimitReached() {
+  return Run.tickLimit && Run.ticksRun >= *Run.tickLimit;
+}
+
+}  // namespace
+
+void RunSimulation() {
+  Shell.QuitFlag = false;
+  Shell.ViewX = 0;
+  Shell.ViewY = 0;
+  Shell.LocatorCellX = -1;
+  Shell.LocatorCellY = -1;
+  Shell.SimRunning = true;
+  Census.Population = 0;
+  Census.ShownCounts[kShownTotal] = 0;
+  Census.ShownCounts[kShownCarn] = 0;
+  Shell.IdleCount = 10;  // the first bug pass counts as having spare time
+
+  SetUpViewScreen();
+  RebuildCellIndex();
+  DrawViewport(Shell.ViewX, Shell.ViewY);
+  if (Shell.ViewMode == 1 && Shell.GraphicsOn) DrawLiveMap();
+
+  // Any start value will do: the first tick then waits at most one period.
+  uint8_t pacingReference = Plat().ClockTick();
+  if (TickLimitReached()) Shell.QuitFlag = true;
+
+  while (!Shell.QuitFlag) {
+    // Bug ticks, viewport, TickCount + 1, census, regrowth at 5, chains at 73.
+    RunSimulationTick();
+    WriteStatsLine();
+
+    do {
+      HandleCommandKeys();
+      ++Shell.IdleCount;
+      Plat().DelayMs(1);
+    } while (Plat().ClockTick() == pacingReference && Shell.TimingControl && Shell.GraphicsOn);
+    pacingReference = Plat().ClockTick();
+    Shell.LastClockTick = pacingReference;
+    --Shell.IdleCount;
+
+    if (Shell.GraphicsOn && (Shell.TimingControl || Shell.TickCount % 32 == 8)) {
+      DrawIdleCounter();
+    }
+
+    if (Census.Population == 0) {
+      RunCensus();
+      if (Census.Population == 0) {
+        ExtinctionStop();
+        Shell.QuitFlag = true;
+      }
+    }
+
+    ++Run.ticksRun;
+    if (QuitAsked() || TickLimitReached()) Shell.QuitFlag = true;
+  }
+  Shell.SimRunning = false;
+}

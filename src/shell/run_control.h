@@ -1,0 +1,33 @@
+// What the front end's command line asks of one run, beyond the program's own
+// behaviour: a bound on the ticks, the start-up answer, the statistics file and
+// the screenshot.  One instance, `Run`; ResetRunControl clears it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/options.h"
+
+struct RunControl {
+  std::optional<uint64_t> tickLimit;  // main-loop passes, then quit-and-save
+  uint64_t ticksRun = 0;
+  StartAnswer answer = StartAnswer::kAsk;
+  std::vector<std::string> programArgs;  // for the BUGTEST rule
+  FILE* stats = nullptr;                 // CSV of the census, one line per tick
+  std::string statsPath;
+  bool statsFailed = false;
+  std::string screenshotPath;
+  bool worldExists = false;          // a quit request before this ends without saving
+  bool laterFailure = false;         // a requested output failed: the exit code says so
+  std::string afterGraphicsMessage;  // console line written once graphics end
+};
+
+extern RunControl Run;
+
+void ResetRunControl();
+
+// Writes the census of the tick just run to the statistics file, if any.
+void WriteStatsLine();

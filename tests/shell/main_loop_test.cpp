@@ -1,0 +1,111 @@
+// The main loop: ticks, pacing, the idle counter, the tick bound, quitting
+// from outside and the extinction stop.
+#include "platform/platform.h"
+#include "shell/run_control.h"
+#include "shell/shell.h"
+#include "shell/state/shell_state.h"
+#include "shell_fixture.h"
+#include "sim/census_state.h"
+#include "sim/simulation.h"
+
+namespace {
+
+class MainLoopTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    AddBug(1, 1000, 1000);
+    AddBug(2, 3000, 2000);
+    RunCensus();
+  }
+};
+
+TEST_F(MainLoopTest, RunsTheBoundedTicksPacedToTheClock) {
+  ::Run.tickLimit = 20;
+  const double start = platform.NowMs();
+  RunSimulation();
+  EXPECT_EQ(Shell.TickCount, 20);
+  EXPECT_TRUE(Shell.QuitFlag);
+  EXPECT_FALSE(Shell.SimRunning);
+  // Each paced tick lasts until the clock byte changes: about 55 ms.
+  EXPECT_GE(platform.NowMs() - start, 19 * 54.0);
+  EXPECT_GT(Shell.IdleCount, 10);
+
+  ResetRunControl();
+  ::Run.tickLimit = 0;  // no tick at all
+  RunSimulation();
+  EXPECT_EQ(Shell.TickCount, 20);
+}
+
+TEST_F(MainLoopTest, TimingControlOrGraphicsOffMeansNoWait) {
+  for (bool graphics : {true, false}) {
+    ResetRunControl();
+    Shell.GraphicsOn = graphics;
+    Shell.TimingControl = !graphics;
+    ::Run.tickLimit = 50;
+    const double start = platform.NowMs();
+    RunSimulation();
+    EXPECT_EQ(Shell.IdleCount, 0) << "graphics " << graphics;
+    EXPECT_LT(platform.NowMs() - start, 50 * 5.0) << "graphics " << graphics;
+  }
+}
+
+TEST_F(MainLoopTest, TheIdleCounterShowsEightZerosWithTimingControlOff) {
+  Shell.TimingControl = false;
+  Shell.ViewMode = 0;
+  ::Run.tickLimit = 8;  // the counter is drawn when TickCount mod 32 is 8
+  std::fill(std::begin(platform.screen), std::end(platform.screen), 0);
+  RunSimulation();
+  // Font 3 of the fixture puts one dot per glyph at its top-left: "00000000"
+  // stands at (141, 173) in 5-pixel steps, on a black bar.
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(platform.screen[173 * 320 + 141 + 5 * i], 10) << i;
+}
+
+TEST_F(MainLoopTest, AQuitRequestEndsTheLoopAtTheEndOfThePass) {
+  platform.RequestQuit();
+  RunSimulation();
+  EXPECT_EQ(Shell.TickCount, 1);
+  EXPECT_TRUE(Shell.QuitFlag);
+  platform.ClearQuitRequest();
+}
+
+TEST_F(MainLoopTest, ExtinctionStopsOnlyWhenTheSecondCensusFindsNoBug) {
+  // The panel is drawn by the first census of each tick, after the counts:
+  // bringing a bug back there leaves the first census at 0 and the second
+  // finding a bug.
+  static bool revived = false;
+  revived = false;
+  KillBug(1);
+  KillBug(2);
+  Display.drawStatisticsPanel = [] {
+    if (Census.Population == 0 && !revived) {
+      revived = true;
+      Sim.Bugs[2].hp = 5;
+      ChainInsert(2);
+    }
+  };
+  Shell.CrittersShown = false;
+  ::Run.tickLimit = 3;
+  RunSimulation();
+  EXPECT_TRUE(revived);
+  EXPECT_EQ(::Run.ticksRun, 3u);
+  EXPECT_FALSE(Shell.CrittersShown);  // the stop never drew its map
+
+  // Now nothing comes back: the stop shows over the map, waits for Enter or
+  // ESC, and the loop ends after that tick.
+  ResetRunControl();
+  Display.drawStatisticsPanel = nullptr;
+  KillBug(2);
+  ::Run.tickLimit = 5;
+  const double t = platform.NowMs();
+  platform.PushKey('A', t + 100);
+  platform.PushKey(kKeyEsc, t + 200);
+  RunSimulation();
+  EXPECT_EQ(::Run.ticksRun, 1u);
+  EXPECT_TRUE(Shell.CrittersShown);
+  EXPECT_TRUE(Shell.QuitFlag);
+  EXPECT_TRUE(platform.ScriptEmpty());
+  EXPECT_EQ(platform.KeysWaiting(), 0u);  // drained after the stop
+}
+
+}  // namespace

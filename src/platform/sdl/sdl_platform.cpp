@@ -18,7 +18,7 @@ constexpr uint64_t kPumpIntervalUs = 1000;
 // busy wait on the clock or the keyboard; the backend then naps between polls
 // so that such a wait costs no whole core.  Polls from inside a simulation
 // pass are separated by real work and never form such a run.
-constexpr uint64_t kSpinGapUs = 1;
+constexpr uint64_t kSpinGapNs = 2000;
 constexpr int kSpinStreak = 200;
 constexpr uint64_t kSpinNapUs = 500;
 // Room left for the window's title bar when choosing the starting size.
@@ -121,15 +121,17 @@ void SdlPlatform::WaitVerticalRetrace() {
 }
 
 void SdlPlatform::NotePoll() {
-  uint64_t start = NowUs();
-  if (start - lastPollEndUs_ < kSpinGapUs) {
+  uint64_t start = MonotonicNs();
+  if (start - lastPollEndNs_ < kSpinGapNs) {
     if (spinStreak_ < kSpinStreak) ++spinStreak_;
   } else {
     spinStreak_ = 0;
   }
-  if (spinStreak_ >= kSpinStreak) SleepUntilUs(start + kSpinNapUs);
+  if (spinStreak_ >= kSpinStreak) {
+    std::this_thread::sleep_for(std::chrono::microseconds(kSpinNapUs));
+  }
   Service();
-  lastPollEndUs_ = NowUs();
+  lastPollEndNs_ = MonotonicNs();
 }
 
 // --- speaker ---

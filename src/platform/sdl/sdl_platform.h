@@ -93,7 +93,7 @@ class SdlPlatform : public Platform {
 
   uint64_t nextFrameUs_ = 0;
   uint64_t lastPumpUs_ = 0;
-  uint64_t lastPollEndUs_ = 0;
+  uint64_t lastPollEndNs_ = 0;
   int spinStreak_ = 0;
 
   // What the window shows now, to skip presenting an unchanged picture.

@@ -1,0 +1,131 @@
+// Cost of the screens that are redrawn while the simulation runs: one
+// viewport frame over a crowded part of the world, one live-map redraw, and
+// one Watch-mode plot.  Images and fonts are built in code at the sizes of
+// the real data files, so the numbers do not depend on the art.
+#include "screens/screens.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "files/resources.h"
+#include "gfx/blitter.h"
+#include "gfx/fonts.h"
+#include "gfx/gfx_state.h"
+#include "platform/headless/headless_platform.h"
+#include "shell/state/random.h"
+#include "shell/state/shell_state.h"
+#include "sim/sandbox.h"
+#include "sim/simulation.h"
+
+namespace {
+
+ImageRec Filled(int w, int h, int value) {
+  ImageRec image;
+  image.lastX = static_cast<uint16_t>(w - 1);
+  image.lastY = static_cast<uint16_t>(h - 1);
+  image.pixels.assign(static_cast<size_t>(w * h), static_cast<uint8_t>(value));
+  return image;
+}
+
+// Roughly the real images' mix of opaque and transparent pixels.
+ImageRec Speckled(int w, int h, int value, int every) {
+  ImageRec image = Filled(w, h, 0);
+  for (size_t i = 0; i < image.pixels.size(); i += static_cast<size_t>(every)) {
+    image.pixels[i] = static_cast<uint8_t>(value);
+  }
+  return image;
+}
+
+std::array<FontBlock, 4> Fonts;
+
+void SetUpWorld() {
+  static HeadlessPlatform platform;
+  InstallPlatform(&platform);
+  ResetShellState();
+  ResetGfxState();
+  ResetSimDisplay();
+  StartBackBuffer();
+  InitFonts();
+  const int widths[4] = {5, 4, 4, 9};
+  for (int slot = 1; slot <= 4; ++slot) {
+    FontBlock& font = Fonts[slot - 1];
+    font.fill(0x5A);  // every glyph row has pixels
+    font[0] = static_cast<uint8_t>(widths[slot - 1]);
+    font[1] = 0;
+    font[2] = 8;
+    font[3] = 0;
+    Gfx.FontSlots[slot] = &font;
+  }
+  Gfx.FontCount = 4;
+  ResetImageBanks();
+  for (auto& image : Images.LogoImages) image = Filled(40, 40, 7);
+  for (auto& image : Images.PointerImages) image = Speckled(8, 8, 15, 2);
+  for (auto& image : Images.FrameImages) image = Filled(164, 164, 0);  // see-through overlay
+  for (int v = 0; v < 4; ++v) {
+    Images.LandTiles[v] = Filled(32, 32, 33 + v);
+    Images.SpareTiles[v] = Filled(32, 32, 33);
+    Images.WaterTiles[v] = Filled(32, 32, 30);
+  }
+  for (auto& image : Images.FoodSprites) image = Speckled(32, 32, 18, 5);
+  Images.EdgeWalls[0] = Filled(32, 4, 24);
+  Images.EdgeWalls[1] = Filled(4, 32, 24);
+  for (auto& image : Images.BugSprites) image = Speckled(12, 12, 254, 2);
+
+  SeedRandomWith(7);
+  for (auto& column : Shell.TileVariation) {
+    for (auto& v : column) v = static_cast<uint8_t>(RandomInt(15));
+  }
+  BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 3); });
+  // First-generation bugs start in the north-west quarter: a full table
+  // crowds the cells the viewport shows below.
+  HatchFirstBugs(kMaxBugs);
+  Shell.GraphicsOn = true;
+  Shell.ViewMode = 0;
+}
+
+void BM_ViewportFrame(benchmark::State& state) {
+  SetUpWorld();
+  int bugsInView = 0;
+  for (int n = 1; n <= kMaxBugs; ++n) {
+    const int px = Sim.Bugs[n].x / 4, py = Sim.Bugs[n].y / 4;
+    bugsInView +=
+        BugLive(n) && px >= 2000 - 88 && px < 2000 + 88 && py >= 1500 - 88 && py < 1500 + 88;
+  }
+  for (auto _ : state) {
+    DrawViewport(2000, 1500);
+    benchmark::DoNotOptimize(Plat().screen[4 + 320 * 4]);
+  }
+  state.counters["bugs_near_view"] = bugsInView;
+}
+BENCHMARK(BM_ViewportFrame);
+
+void BM_LiveMapRedraw(benchmark::State& state) {
+  SetUpWorld();
+  Shell.ViewMode = 1;
+  BuildMapPalette();
+  for (auto _ : state) {
+    DrawLiveMap();
+    benchmark::DoNotOptimize(Plat().screen[0]);
+  }
+}
+BENCHMARK(BM_LiveMapRedraw);
+
+void BM_WatchGraph(benchmark::State& state) {
+  SetUpWorld();
+  Shell.ViewMode = 2;
+  for (int s = 0; s < kHistorySeries; ++s) {
+    for (int q = 0; q < kHistorySamples; ++q) {
+      Census.PopHistoryLinear[s][q] = static_cast<uint16_t>((q * 37 + s * 500) % 4000);
+    }
+  }
+  for (auto _ : state) {
+    DrawWatchGraph();
+    benchmark::DoNotOptimize(Plat().screen[32 + 320 * 4]);
+  }
+}
+BENCHMARK(BM_WatchGraph);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kSheetWidth = 1536;
+constexpr int kSheetWidth = 1760;
 constexpr int kMargin = 16;
 constexpr int kImageScale = 3;
 

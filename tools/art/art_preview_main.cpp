@@ -183,6 +183,16 @@ int main(int argc, char** argv) {
                         half * (8 * 52 + 8) + set * 52, 4, false);
           }
     ok &= Save(out + "/sprites.png", sprites);
+
+    // The same at 8x in one colour, to judge the pixels.
+    Canvas zoom = MakeCanvas(8 * 104, 8 * 104, 0, 0, 0);
+    for (int set = 0; set < 8; ++set)
+      for (int heading = 0; heading < 8; ++heading) {
+        ArtImage cell = MakeImage(13, 13, 44);
+        BlitMasked(cell, TintedSprite(rec[kBugs + 8 * set + heading], (3 * 48 + 67) % 256), 0, 0);
+        DrawIndexed(zoom, cell, pal, heading * 104, set * 104, 8, false);
+      }
+    ok &= Save(out + "/sprites_zoom.png", zoom);
     return ok ? 0 : 1;
   } catch (const ArtError& e) {
     std::fprintf(stderr, "larvium_art_preview: %s\n", e.what());

@@ -1,0 +1,166 @@
+// The data files as the program reads them: the generated Larvium.IDF and
+// Larvium.IMG through the program's own loaders, and the loaders' handling
+// of damaged or missing files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "files/resources.h"
+#include "gfx/fonts.h"
+#include "gfx/gfx_state.h"
+#include "platform/headless/headless_platform.h"
+#include "shell/state/shell_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+const fs::path kBuilt = LARVIUM_BUILD_DIR;
+
+Bytes ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+class ResourceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    InstallPlatform(&platform_);
+    ResetShellState();
+    ResetGfxState();
+    ResetImageBanks();
+    SetExecutableDirectory("");
+    char pattern[] = "/tmp/larvium_resources_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    home_ = fs::current_path();
+  }
+  void TearDown() override {
+    fs::current_path(home_);
+    SetExecutableDirectory("");
+    fs::remove_all(dir_);
+  }
+
+  void OpenBuiltResources(Container& idf) {
+    OpenContainer(idf, (kBuilt / "Larvium.IDF").string());
+    ASSERT_EQ(ContainerStatus, kContainerOk) << "the build writes Larvium.IDF";
+  }
+
+  HeadlessPlatform platform_;
+  fs::path dir_, home_;
+};
+
+struct FontPlan {
+  int slot, advance, height;
+};
+constexpr FontPlan kFonts[] = {{1, 5, 8}, {2, 4, 6}, {3, 4, 6}, {4, 9, 12}};
+
+TEST_F(ResourceTest, BuiltFontsHaveTheirPlannedSizesAndEveryGlyph) {
+  Container idf;
+  OpenBuiltResources(idf);
+  LoadFonts(idf);
+  CloseContainer(idf);
+  EXPECT_EQ(Gfx.FontCount, 4);
+  for (const FontPlan& plan : kFonts) {
+    SCOPED_TRACE("font " + std::to_string(plan.slot));
+    const FontBlock* font = Gfx.FontSlots[plan.slot];
+    ASSERT_NE(font, nullptr);
+    int advance = static_cast<int16_t>((*font)[0] | ((*font)[1] << 8));
+    int height = static_cast<int16_t>((*font)[2] | ((*font)[3] << 8));
+    EXPECT_EQ(advance, plan.advance);
+    EXPECT_EQ(height, plan.height);
+    // Ink only inside the drawn rows, and one column left free before the
+    // next character (the 9-pixel font draws all 8 of its columns).
+    const int inkColumns = std::min(advance - 1, 8);
+    const uint8_t allowed = static_cast<uint8_t>(0xFF << (8 - inkColumns));
+    for (int c = 32; c < 256; ++c) {
+      const uint8_t* glyph = font->data() + 16 + 16 * c;
+      bool ink = false;
+      for (int row = 0; row < 16; ++row) {
+        if (row >= height) {
+          EXPECT_EQ(glyph[row], 0) << "code " << c << " row " << row;
+        }
+        EXPECT_EQ(glyph[row] & ~allowed, 0) << "code " << c << " row " << row;
+        ink = ink || glyph[row] != 0;
+      }
+      if (c >= 33 && c <= 126) {
+        EXPECT_TRUE(ink) << "no glyph for '" << char(c) << "'";
+      }
+      if (c == 32) {
+        EXPECT_FALSE(ink);
+      }
+    }
+  }
+  // The statistics panel's longest line fits its 136 pixels in font 3.
+  EXPECT_LE(32 * FontCharWidth(3), 136);
+}
+
+TEST_F(ResourceTest, LogoStepPutsTheTitleInPlaceBehindABlackPalette) {
+  Container idf;
+  OpenBuiltResources(idf);
+  Bytes title(64000), palette(768);
+  ASSERT_EQ(LoadBlock(idf, "KESTA.IMG", title.data(), title.size()), 64000u);
+  ASSERT_EQ(LoadBlock(idf, "KESTA.PAL", palette.data(), palette.size()), 768u);
+  std::memset(Plat().screen, 0x5A, kScreenBytes);
+  ShowLogoPicture(idf);
+  EXPECT_EQ(Bytes(Plat().screen, Plat().screen + 64000), title);
+  EXPECT_EQ(Bytes(Plat().screen + 64000, Plat().screen + kScreenBytes), Bytes(1536, 0));
+  EXPECT_EQ(Bytes(Gfx.FadeTarget.begin(), Gfx.FadeTarget.end()), palette);
+  EXPECT_EQ(Gfx.WorkingPalette, Palette{});
+  EXPECT_EQ(Bytes(Plat().colourRegisters, Plat().colourRegisters + 768), Bytes(768, 0));
+
+  Bytes defaults(768);
+  ASSERT_EQ(LoadBlock(idf, "DEFAULT.PAL", defaults.data(), 768), 768u);
+  LoadDefaultPalette(idf);
+  EXPECT_EQ(Bytes(Gfx.DefaultPalette.begin(), Gfx.DefaultPalette.end()), defaults);
+  EXPECT_EQ(Gfx.WorkingPalette, Gfx.DefaultPalette);
+  CloseContainer(idf);
+}
+
+TEST_F(ResourceTest, BlocksAreFoundByNameInAnyOrderButOnlyInUpperCase) {
+  Container built;
+  OpenBuiltResources(built);
+  std::vector<FontBlock> fonts(4);
+  for (int n = 0; n < 4; ++n)
+    LoadBlock(built, "FONT" + std::to_string(n + 1) + ".FNT", fonts[n].data(), 4112);
+  CloseContainer(built);
+
+  // Reversed directory order: the same fonts land in the same slots.
+  std::string reversed = (dir_ / "reversed.idf").string();
+  Container out;
+  CreateContainer(out, reversed, 8);
+  for (int n = 3; n >= 0; --n)
+    SaveBlock(out, "FONT" + std::to_string(n + 1) + ".FNT", fonts[n].data(), 4112);
+  ASSERT_TRUE(CloseContainer(out));
+  Container in;
+  OpenContainer(in, reversed);
+  LoadFonts(in);
+  CloseContainer(in);
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(*Gfx.FontSlots[n + 1], fonts[n]) << "slot " << n + 1;
+
+  // A block stored under a lower-case name is not found: DEFAULT.PAL stays.
+  Bytes raw = ReadAll(reversed);
+  for (int k = 0; k < 14; ++k) raw[10 + k] = static_cast<uint8_t>(std::tolower(raw[10 + k]));
+  WriteAll(dir_ / "lower.idf", raw);
+  OpenContainer(in, (dir_ / "lower.idf").string());
+  LoadFonts(in);
+  EXPECT_EQ(ContainerStatus, kContainerNoBlock);  // FONT4.FNT, the last one asked for
+  CloseContainer(in);
+  EXPECT_EQ(*Gfx.FontSlots[4], FontBlock{}) << "the lower-case font4.fnt was loaded";
+  EXPECT_EQ(*Gfx.FontSlots[1], fonts[0]);
+}
+
+}  // namespace

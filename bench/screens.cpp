@@ -84,19 +84,39 @@ void SetUpWorld() {
   Shell.ViewMode = 0;
 }
 
+// Centre (world pixels) of the 5 x 5 cells holding the most live bugs.
+struct Crowd {
+  int centreX, centreY, bugs;
+};
+Crowd MostCrowdedView() {
+  static int count[kWorldWidth][kWorldHeight];
+  for (auto& column : count) {
+    for (int& c : column) c = 0;
+  }
+  for (int n = 1; n <= kMaxBugs; ++n) {
+    if (BugLive(n)) ++count[Sim.Bugs[n].x / 128][Sim.Bugs[n].y / 128];
+  }
+  Crowd best{82, 82, -1};
+  for (int cx = 0; cx + 5 <= kWorldWidth; ++cx) {
+    for (int cy = 0; cy + 5 <= kWorldHeight; ++cy) {
+      int sum = 0;
+      for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 5; ++j) sum += count[cx + i][cy + j];
+      }
+      if (sum > best.bugs) best = {32 * cx + 80, 32 * cy + 80, sum};
+    }
+  }
+  return best;
+}
+
 void BM_ViewportFrame(benchmark::State& state) {
   SetUpWorld();
-  int bugsInView = 0;
-  for (int n = 1; n <= kMaxBugs; ++n) {
-    const int px = Sim.Bugs[n].x / 4, py = Sim.Bugs[n].y / 4;
-    bugsInView +=
-        BugLive(n) && px >= 2000 - 88 && px < 2000 + 88 && py >= 1500 - 88 && py < 1500 + 88;
-  }
+  const Crowd crowd = MostCrowdedView();
   for (auto _ : state) {
-    DrawViewport(2000, 1500);
+    DrawViewport(crowd.centreX, crowd.centreY);
     benchmark::DoNotOptimize(Plat().screen[4 + 320 * 4]);
   }
-  state.counters["bugs_near_view"] = bugsInView;
+  state.counters["bugs_in_view"] = crowd.bugs;
 }
 BENCHMARK(BM_ViewportFrame);
 

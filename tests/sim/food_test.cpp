@@ -1,0 +1,88 @@
+// Food ceilings and the regrowth pass with its draws.
+#include "sim_fixture.h"
+
+namespace {
+
+class FoodTest : public SimTest {};
+
+TEST_F(FoodTest, CeilingFallsWithHeight) {
+  const int expected[16] = {0,   255, 239, 223, 207, 191, 175, 159,
+                            143, 127, 111, 95,  79,  63,  47,  31};
+  for (int level = 0; level < 16; ++level) {
+    SetLevel(5, 6, level);
+    EXPECT_EQ(FoodCapacity(5, 6), expected[level]) << level;
+  }
+}
+
+// The draws that a pass over one land cell makes, with the food it leaves.
+int ReplayCell(int level, int food) {
+  const int a = level / 4;
+  const int ceiling = FoodCapacityOfLevel(level);
+  if (RandomInt(a + 1) != 0) return food;
+  for (int odds : {(a + 2) / 2, (a + 5) / 2, (a + 7) / 2, a + 5}) {
+    if (food < ceiling && RandomInt(odds) == 0) ++food;
+  }
+  return food;
+}
+
+TEST_F(FoodTest, APassDrawsCellByCellAndOnlyBelowTheCeiling) {
+  // A small varied world: every level, a cell at its ceiling, one just below.
+  BuildSandboxWorld([](int cx, int cy) { return (cx * 7 + cy * 3) % 16; });
+  for (int i = 0; i < kCellCount; ++i) Sim.FoodMap[i] = static_cast<uint8_t>((i * 37) % 256);
+  for (int i = 0; i < kCellCount; i += 5) {
+    Sim.FoodMap[i] = FoodCapacityOfLevel(Sim.AltMap[i] >> 4);
+  }
+  std::vector<uint8_t> food(Sim.FoodMap, Sim.FoodMap + kCellCount);
+  DrawLog log;
+  RegrowFood();
+  const RandomState after = Rng;
+  Rng = log.before;
+  for (int x = 0; x < kWorldWidth; ++x) {
+    for (int y = 0; y < kWorldHeight; ++y) {
+      const int i = CellIndexOf(x, y);
+      const int level = Sim.AltMap[i] >> 4;
+      if (level == 0) continue;
+      const int expected = ReplayCell(level, food[i]);
+      ASSERT_EQ(Sim.FoodMap[i], expected) << x << "," << y;
+    }
+  }
+  EXPECT_TRUE(SameRandomState(Rng, after));
+  Rng = after;
+}
+
+TEST_F(FoodTest, EdgeCellsOfTheRules) {
+  BuildSandboxWorld([](int cx, int) { return cx == 0 ? 1 : (cx == 1 ? 15 : 0); });
+  const int low = CellIndexOf(0, 0), high = CellIndexOf(1, 0);
+  for (int i = 0; i < kCellCount; ++i) Sim.FoodMap[i] = 0;
+  Sim.FoodMap[low] = 254;
+  Sim.FoodMap[high] = 31;
+  for (int pass = 0; pass < 20; ++pass) RegrowFood();
+  EXPECT_EQ(Sim.FoodMap[low], 255);
+  EXPECT_EQ(Sim.FoodMap[high], 31);
+  EXPECT_EQ(Sim.FoodMap[CellIndexOf(2, 0)], 0);  // water never grows
+  // Cells at their ceiling make only the Random(a + 1) draw: 179 level-1
+  // cells at 0 food grow, the rest of the pass draws once per full cell.
+  BuildSandboxWorld([](int, int) { return 15; });  // every cell full
+  DrawLog log;
+  RegrowFood();
+  const RandomState after = Rng;
+  Rng = log.before;
+  for (int i = 0; i < kCellCount; ++i) RandomInt(4);
+  EXPECT_TRUE(SameRandomState(Rng, after));
+  Rng = after;
+}
+
+TEST_F(FoodTest, KeepsTheUserInterfaceAliveAndRedrawsTheLiveMap) {
+  InstallCountingSeam();
+  RegrowFood();  // the fixture's world has no water
+  EXPECT_EQ(gSeam.serviceUserInterface, 720);
+  EXPECT_EQ(gSeam.drawLiveMap, 0);
+  SetLevel(64, 0, 0);
+  Shell.ViewMode = 1;
+  Shell.GraphicsOn = true;
+  RegrowFood();
+  EXPECT_EQ(gSeam.serviceUserInterface, 720 + 719);
+  EXPECT_EQ(gSeam.drawLiveMap, 1);
+}
+
+}  // namespace

@@ -94,7 +94,7 @@ ArtImage MockViewport(const std::vector<ArtImage>& rec) {
                           {6, 9, 10, 7, 5, 2, 0}};
   for (int i = 0; i < 7; ++i)
     for (int j = 0; j < 7; ++j) {
-      int sx = -10 + 32 * i, sy = -10 + 32 * j;
+      int sx = 32 * i, sy = 32 * j;  // the world's top-left corner
       int level = levels[j][i];
       int variant = (i * 7 + j * 3 + level) % 4;
       if (level > 0) {
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     ok &= Save(out + "/palettes.png", swatches);
 
     // Every record at 3x on a mid grey, in rows of the banks.
-    Canvas sheet = MakeCanvas(1200, 1900, 60, 60, 70);
+    Canvas sheet = MakeCanvas(1200, 2150, 60, 60, 70);
     int x = 4, y = 4, rowHeight = 0;
     for (size_t i = 0; i < rec.size(); ++i) {
       bool newBank =
@@ -166,6 +166,9 @@ int main(int argc, char** argv) {
     Canvas view = MakeCanvas(328, 328, 0, 0, 0);
     DrawIndexed(view, MockViewport(rec), pal, 0, 0, 2, false);
     ok &= Save(out + "/viewport.png", view);
+    Canvas view4 = MakeCanvas(656, 656, 0, 0, 0);
+    DrawIndexed(view4, MockViewport(rec), pal, 0, 0, 4, false);
+    ok &= Save(out + "/viewport_4x.png", view4);
 
     // Sprite sets (rows) x headings (columns) in six tints, on earth at two
     // levels, at 4x.

@@ -87,20 +87,28 @@ void DrawClover(ArtImage& img, const Plant& p, int shade, int grow) {
 std::vector<Plant> PlantLayout(int variant) {
   ArtRng rng = MakeArtRng(9000 + static_cast<uint32_t>(variant) * 31);
   std::vector<Plant> plants;
-  // Spread the plants over a jittered grid so cover grows evenly, then order
-  // them at random so each stage adds plants all over the tile.
+  // Spread the plants over a jittered grid so cover grows evenly.
   for (int gy = 0; gy < 6; ++gy)
     for (int gx = 0; gx < 6; ++gx) {
       Plant p;
       p.x = 3 + gx * 5 + ArtInt(rng, 3);
       p.y = 5 + gy * 5 + ArtInt(rng, 2) - (gy == 5 ? 1 : 0);
-      int kind = ArtInt(rng, 10);
-      p.kind = kind < 5 ? PlantKind::kTuft : (kind < 8 ? PlantKind::kBush : PlantKind::kClover);
+      p.kind = PlantKind::kTuft;
       p.size = ArtInt(rng, 3);
       p.flowers = ArtInt(rng, 5) == 0;
       p.order = 0;
       plants.push_back(p);
     }
+  // Every layout has the same mix (half tufts, a third bushes, the rest
+  // clover), so neighbouring cells with the same food look alike.
+  std::vector<PlantKind> kinds;
+  for (size_t i = 0; i < plants.size(); ++i)
+    kinds.push_back(i % 6 < 3 ? PlantKind::kTuft : (i % 6 < 5 ? PlantKind::kBush : PlantKind::kClover));
+  for (size_t i = kinds.size() - 1; i > 0; --i)
+    std::swap(kinds[i], kinds[static_cast<size_t>(ArtInt(rng, static_cast<int>(i) + 1))]);
+  for (size_t i = 0; i < plants.size(); ++i) plants[i].kind = kinds[i];
+  // Then the order in which they appear, at random, so each stage adds
+  // plants all over the tile.
   for (size_t i = plants.size() - 1; i > 0; --i)
     std::swap(plants[i], plants[static_cast<size_t>(ArtInt(rng, static_cast<int>(i) + 1))]);
   for (size_t i = 0; i < plants.size(); ++i) plants[i].order = static_cast<int>(i);

@@ -49,6 +49,7 @@ SdlPlatform::SdlPlatform(const SdlOptions& options)
 SdlPlatform::~SdlPlatform() {
   CloseDisplay();
   tone_.Close();
+  SDL_Quit();  // what the subsystems started besides video and audio
 }
 
 std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlOptions& options) {

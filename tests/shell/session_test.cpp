@@ -1,0 +1,222 @@
+// Whole headless runs with the built data files, each in its own working
+// folder: start-up, its question, the fatal paths, continuing, saving and
+// the command line's outputs.
+#include "shell/session.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "files/resources.h"
+#include "platform/headless/headless_platform.h"
+#include "shell/options.h"
+#include "shell/run_control.h"
+#include "shell/shell.h"
+#include "shell/state/shell_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    char pattern[] = "/tmp/larvium-session-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    fs::current_path(dir_);
+    SetExecutableDirectory(LARVIUM_BUILD_DIR);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  // A seeded headless run of `ticks` ticks with the given extra arguments.
+  int RunWith(HeadlessPlatform& p, uint64_t ticks, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--headless", "--seed", "7", "--ticks", std::to_string(ticks)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    EXPECT_TRUE(parsed.ok) << parsed.error;
+    return RunLarvium(parsed.line, p);
+  }
+
+  // The title picture holds for about 31 s of virtual time; the first map
+  // prompt after it waits for the next scripted key, so keys meant for the
+  // running simulation are scripted after a Y that keeps the map.
+  static void KeepMapAt(HeadlessPlatform& p, double ms) { p.PushKey('Y', ms); }
+
+  fs::path previous_;
+  fs::path dir_;
+};
+
+TEST_F(SessionTest, ANewWorldRunsItsTicksAndIsSaved) {
+  HeadlessPlatform p;
+  EXPECT_EQ(RunWith(p, 5, {"--stats", "pop.csv", "--screenshot", "end.png"}), 0);
+  EXPECT_EQ(Shell.TickCount, 5);
+  EXPECT_EQ(fs::file_size("Larvium.SIM"), 269762u);
+  EXPECT_EQ(p.console.find("A saved simulation exists"), std::string::npos);
+  EXPECT_NE(p.console.find("Loading..."), std::string::npos);
+  EXPECT_NE(p.console.find("enough available DOS RAM to run the simulation.\n--==> <==--\n"),
+            std::string::npos);
+  EXPECT_EQ(Count(p.console, "Larvium v1.13"), 2u);  // start-up and shutdown
+  EXPECT_FALSE(p.displayOpen);
+
+  const std::string csv = ReadFile("pop.csv");
+  EXPECT_EQ(csv.rfind("tick,population,herbivores,carnivores,omnivores,abnormal\n1,", 0), 0u);
+  EXPECT_EQ(Count(csv, "\n"), 6u);
+  EXPECT_NE(csv.find("\n5,"), std::string::npos);
+  EXPECT_EQ(ReadFile("end.png").rfind("\x89PNG", 0), 0u);
+}
+
+TEST_F(SessionTest, TheStartUpQuestionAndItsEcho) {
+  struct Case {
+    std::vector<int> keys;
+    const char* echo;
+    bool continues;
+  };
+  const Case cases[] = {
+      {{'x', '?', 'n'}, "N\n", false},  // other keys are not echoed
+      {{'y'}, "Y\n", true},
+      {{'N'}, "N\n", false},
+      {{kKeyEnter}, "\n", true},
+  };
+  WriteFile("Larvium.SIM", "anything");
+  for (const Case& c : cases) {
+    HeadlessPlatform p;
+    InstallPlatform(&p);
+    ResetRunControl();
+    p.consoleKeys.assign(c.keys.begin(), c.keys.end());
+    AskToContinue();
+    EXPECT_EQ(p.console,
+              "A saved simulation exists, do you wisth to continue it?\n"
+              "\"N\" will overwrite, \"Enter\" will use it) [Y/N/Enter] " +
+                  std::string(c.echo));
+    EXPECT_EQ(Shell.ContinueSaved, c.continues);
+    EXPECT_TRUE(p.consoleKeys.empty());
+  }
+
+  // --new and --continue answer without asking.
+  for (StartAnswer answer : {StartAnswer::kNew, StartAnswer::kContinue}) {
+    HeadlessPlatform p;
+    InstallPlatform(&p);
+    ResetRunControl();
+    ::Run.answer = answer;
+    AskToContinue();
+    EXPECT_EQ(p.console, "");
+    EXPECT_EQ(Shell.ContinueSaved, answer == StartAnswer::kContinue);
+  }
+}
+
+TEST_F(SessionTest, AContinuedWorldGoesOnAndAnUnreadableOneIsReplaced) {
+  {
+    HeadlessPlatform p;
+    ASSERT_EQ(RunWith(p, 6), 0);
+  }
+  {
+    HeadlessPlatform p;
+    p.consoleKeys = {'y'};
+    ASSERT_EQ(RunWith(p, 4), 0);
+    EXPECT_NE(p.console.find("[Y/N/Enter] Y\n"), std::string::npos);
+    EXPECT_EQ(Shell.TickCount, 10);
+  }
+  {
+    WriteFile("Larvium.SIM", std::string(500, 'x'));
+    HeadlessPlatform p;
+    ASSERT_EQ(RunWith(p, 2, {"--continue"}), 0);
+    EXPECT_EQ(Shell.TickCount, 2);  // a new world
+    EXPECT_NE(p.console.find("Larvium.SIM could not be read"), std::string::npos);
+    EXPECT_EQ(fs::file_size("Larvium.SIM"), 269762u);
+  }
+}
+
+TEST_F(SessionTest, AMissingOrForeignResourceFileIsFatal) {
+  SetExecutableDirectory(dir_.string());  // nothing beside the "program" either
+  for (bool foreign : {false, true}) {
+    if (foreign) WriteFile("Larvium.IDF", std::string(400, '\x5a'));
+    HeadlessPlatform p;
+    EXPECT_EQ(RunWith(p, 5), 1);
+    EXPECT_NE(p.errors.find("Larvium v1.13"), std::string::npos);
+    EXPECT_NE(p.errors.find("\n\nError opening file \"Larvium.IDF\"!\n\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists("Larvium.SIM"));
+  }
+}
+
+TEST_F(SessionTest, TheSameSeedAndInputGiveTheSameFile) {
+  std::string files[2];
+  for (std::string& file : files) {
+    fs::remove("Larvium.SIM");
+    HeadlessPlatform p;
+    KeepMapAt(p, 35000);
+    // Then views, tracking and timing keys.
+    for (int i = 0; i < 6; ++i) p.PushKey("W]T[GR"[i], 40000 + 700.0 * i);
+    p.PushExtended(kScanRight, 45000);
+    p.PushMouse(90, 90, 1, 46000);
+    p.PushMouse(90, 90, 0, 46100);
+    ASSERT_EQ(RunWith(p, 120), 0);
+    file = ReadFile("Larvium.SIM");
+  }
+  ASSERT_EQ(files[0].size(), 269762u);
+  EXPECT_TRUE(files[0] == files[1]);
+}
+
+TEST_F(SessionTest, EscThenYSavesAndAFailedSaveSaysSo) {
+  {
+    HeadlessPlatform p;
+    KeepMapAt(p, 35000);
+    p.PushKey(kKeyEsc, 40000);
+    p.PushKey('Y', 40500);
+    EXPECT_EQ(RunWith(p, 100000), 0);
+    EXPECT_LT(::Run.ticksRun, 100000u);
+    EXPECT_TRUE(fs::exists("Larvium.SIM"));
+  }
+  {
+    fs::remove("Larvium.SIM");
+    fs::create_directory("Larvium.SIM");  // nothing can be renamed over it
+    HeadlessPlatform p;
+    EXPECT_EQ(RunWith(p, 3, {"--new"}), 1);
+    EXPECT_NE(p.errors.find("could not be saved"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory("Larvium.SIM"));
+  }
+}
+
+TEST_F(SessionTest, AQuitRequestBeforeAWorldExistsSavesNothing) {
+  HeadlessPlatform p;
+  p.RequestQuit();
+  EXPECT_EQ(RunWith(p, 5), 0);
+  EXPECT_FALSE(fs::exists("Larvium.SIM"));
+  EXPECT_FALSE(p.displayOpen);
+}
+
+TEST_F(SessionTest, BugTestArgumentShowsThePagesBeforeTheMap) {
+  HeadlessPlatform p;
+  for (int i = 0; i < 8; ++i) p.PushKey('a', 40000 + 100.0 * i);
+  EXPECT_EQ(RunWith(p, 1, {"-BugTest"}), 0);
+  EXPECT_TRUE(Shell.BugTestMode);
+  EXPECT_TRUE(p.ScriptEmpty());
+  EXPECT_GE(p.NowMs(), 40700);
+}
+
+}  // namespace

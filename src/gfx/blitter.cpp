@@ -34,7 +34,9 @@ inline void ForEachRun(uint32_t offset, uint32_t width, Run run) {
   }
 }
 
-// Draws `image` at (x, y) into `target`; `pixel(dst, p)` applies the rule.
+// Draws `image` at (x, y) into `target`; `pixel(old, p)` gives the new byte.
+// Written as a select rather than a branch (a left-out pixel gets its old
+// value back), so the compiler can vectorise the runs.
 template <typename Rule>
 inline void DrawImage(uint8_t* target, int x, int y, const ImageRec& image, Rule pixel) {
   const uint32_t w = image.width();
@@ -48,7 +50,7 @@ inline void DrawImage(uint8_t* target, int x, int y, const ImageRec& image, Rule
     ForEachRun(rowOffset, w, [&](uint32_t off, uint32_t count, uint32_t done) {
       uint8_t* dst = target + off;
       const uint8_t* s = src + done;
-      for (uint32_t i = 0; i < count; ++i) pixel(dst + i, s[i]);
+      for (uint32_t i = 0; i < count; ++i) dst[i] = pixel(dst[i], s[i]);
     });
     rowOffset = (rowOffset + kScreenWidth) & kMask;
   }
@@ -104,34 +106,30 @@ int GetPixelBack(int x, int y) {
 }
 
 void DrawImageScreen(int x, int y, const ImageRec& image) {
-  DrawImage(ScreenMem(), x, y, image, [](uint8_t* d, uint8_t p) { *d = p; });
+  DrawImage(ScreenMem(), x, y, image, [](uint8_t, uint8_t p) { return p; });
 }
 
 void DrawImageScreenMasked(int x, int y, const ImageRec& image) {
-  DrawImage(ScreenMem(), x, y, image, [](uint8_t* d, uint8_t p) {
-    if (p != 0) *d = p;
-  });
+  DrawImage(ScreenMem(), x, y, image, [](uint8_t old, uint8_t p) { return p != 0 ? p : old; });
 }
 
 void DrawImageBackMasked(int x, int y, const ImageRec& image) {
-  DrawImage(Gfx.BackBuffer, x, y, image, [](uint8_t* d, uint8_t p) {
-    if (p != 0) *d = p;
-  });
+  DrawImage(Gfx.BackBuffer, x, y, image, [](uint8_t old, uint8_t p) { return p != 0 ? p : old; });
 }
 
 void DrawImageBackOffset(int x, int y, const ImageRec& image, uint8_t offset) {
   // The shifted colour is written even when it wraps round to 0.
-  DrawImage(Gfx.BackBuffer, x, y, image, [offset](uint8_t* d, uint8_t p) {
-    if (p != 0) *d = static_cast<uint8_t>(p + offset);
+  DrawImage(Gfx.BackBuffer, x, y, image, [offset](uint8_t old, uint8_t p) {
+    return p != 0 ? static_cast<uint8_t>(p + offset) : old;
   });
 }
 
 void DrawSpriteBack(int x, int y, const ImageRec& image, uint8_t tint) {
   // Colours 1..63 are fixed (outlines, eyes); 64..255 are the body, shifted by
   // the bug's tint.  A body colour that wraps round to 0 becomes transparent.
-  DrawImage(Gfx.BackBuffer, x, y, image, [tint](uint8_t* d, uint8_t p) {
-    uint8_t q = p >= 64 ? static_cast<uint8_t>(p + tint) : p;
-    if (q != 0) *d = q;
+  DrawImage(Gfx.BackBuffer, x, y, image, [tint](uint8_t old, uint8_t p) {
+    const uint8_t q = p >= 64 ? static_cast<uint8_t>(p + tint) : p;
+    return q != 0 ? q : old;
   });
 }
 

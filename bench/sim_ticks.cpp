@@ -1,0 +1,96 @@
+// Ticks a second of the simulation with graphics off, on a fixed sandbox
+// world, at 500, 2000 and a full 4000-bug table.  Besides the whole tick it
+// times the three parts separately (the bug loop, the census, a food
+// regrowth pass) so a report can say where the time goes.
+#include <benchmark/benchmark.h>
+
+#include "platform/headless/headless_platform.h"
+#include "shell/state/random.h"
+#include "shell/state/shell_state.h"
+#include "sim/sandbox.h"
+#include "sim/simulation.h"
+
+namespace {
+
+HeadlessPlatform gPlatform;
+
+// A world with `bugs` first-generation bugs, warmed up for a few hundred
+// ticks; a full table is topped up to 4000 after the warm-up.
+void SetUpWorld(int bugs) {
+  InstallPlatform(&gPlatform);
+  ResetShellState();
+  ResetSimDisplay();
+  SeedRandomWith(42);
+  BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 7); });
+  HatchFirstBugs(bugs);
+  RunSandboxTicks(300);
+  while (Census.Population < bugs) HatchBug(0, 0);
+}
+
+void TickAt(benchmark::State& state) {
+  const int bugs = static_cast<int>(state.range(0));
+  SetUpWorld(bugs);
+  int64_t bugTicks = 0;
+  for (auto _ : state) {
+    // Keep the table at its size so every iteration measures the same load.
+    if (Census.Population < bugs) {
+      state.PauseTiming();
+      while (Census.Population < bugs) HatchBug(0, 0);
+      state.ResumeTiming();
+    }
+    bugTicks += Census.Population;
+    RunSimulationTick();
+  }
+  state.counters["bug_ticks_per_s"] = benchmark::Counter(static_cast<double>(bugTicks),
+                                                         benchmark::Counter::kIsRate);
+  state.counters["ticks_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                     benchmark::Counter::kIsRate);
+}
+BENCHMARK(TickAt)->Arg(500)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// The bug loop alone (what RunSimulationTick does before the census).
+void BugLoopAt(benchmark::State& state) {
+  const int bugs = static_cast<int>(state.range(0));
+  SetUpWorld(bugs);
+  for (auto _ : state) {
+    if (Census.Population < bugs) {
+      state.PauseTiming();
+      while (Census.Population < bugs) HatchBug(0, 0);
+      state.ResumeTiming();
+    }
+    for (int n = 1; n <= kMaxBugs; ++n) {
+      if (Sim.Bugs[n].hp > 0) BugTick(n);
+    }
+    ++Shell.TickCount;
+    state.PauseTiming();
+    RunCensus();
+    if ((Shell.TickCount & 127) == 5) RegrowFood();
+    if ((Shell.TickCount & 127) == 73) RebuildCellIndex();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BugLoopAt)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+void CensusAt(benchmark::State& state) {
+  SetUpWorld(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    ++Shell.TickCount;
+    RunCensus();
+  }
+}
+BENCHMARK(CensusAt)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+void RegrowFoodPass(benchmark::State& state) {
+  SetUpWorld(4000);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < kCellCount; ++i) Sim.FoodMap[i] /= 2;  // room to grow
+    state.ResumeTiming();
+    RegrowFood();
+  }
+}
+BENCHMARK(RegrowFoodPass)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -7,8 +7,8 @@
 #include <vector>
 
 struct ImageRec {
-  uint16_t lastX = 0;  // width - 1
-  uint16_t lastY = 0;  // height - 1
+  uint16_t lastX = 0;           // width - 1
+  uint16_t lastY = 0;           // height - 1
   std::vector<uint8_t> pixels;  // (lastX + 1) * (lastY + 1), row by row
   int width() const { return lastX + 1; }
   int height() const { return lastY + 1; }

@@ -16,5 +16,4 @@ void DrawText(int x, int y, std::string_view text, int colour);
 void TextScreen(int x, int y, std::string_view text, int colour, int font);
 void TextBack(int x, int y, std::string_view text, int colour, int font);
 void TextScreenOnBlack(int x, int y, std::string_view text, int colour, int font);
-void TextScreenOnColour(int x, int y, std::string_view text, int colour, int background,
-                        int font);
+void TextScreenOnColour(int x, int y, std::string_view text, int colour, int background, int font);

@@ -36,4 +36,6 @@ extern GfxState Gfx;
 void ResetGfxState();
 
 // The visible screen memory of the active platform (65536 bytes).
-inline uint8_t* ScreenMem() { return Plat().screen; }
+inline uint8_t* ScreenMem() {
+  return Plat().screen;
+}

@@ -119,6 +119,40 @@ ArtImage MockViewport(const std::vector<ArtImage>& rec) {
   return f.img;
 }
 
+// The main screen as the program lays it out: the framed viewport on the
+// left, the tracking-off panel on the right, the locator below.
+ArtImage MockMainScreen(const std::vector<ArtImage>& rec) {
+  Frame f{MakeImage(320, 200, 7)};
+  auto fill = [&](int x1, int y1, int x2, int y2, uint8_t c) {
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) PixelAt(f.img, x, y) = c;
+  };
+  for (int i = 0; i < 4; ++i) {
+    int a = i, b = 171 - i;
+    fill(a, a, b, a, 28);
+    fill(a, a, a, b, 26);
+    fill(b, a, b, b, 24);
+    fill(a, b, b, b, 22);
+  }
+  f.Masked(MockViewport(rec), 4, 4);
+  fill(144, 180, 168, 197, 33);
+  PixelAt(f.img, 150, 184) = 15;
+  fill(179, 6, 314, 194, 0);
+  f.Masked(rec[1], 227, 31);
+  f.Masked(rec[1], 227, 141);
+  return f.img;
+}
+
+// The graphics-off screen and the about box, where the small logo is shown.
+ArtImage MockLogoScreens(const std::vector<ArtImage>& rec) {
+  Frame f{MakeImage(320, 400, 0)};
+  BlitMasked(f.img, rec[0], 122, 77);
+  for (int y = 250; y <= 325; ++y)
+    for (int x = 20; x <= 300; ++x) PixelAt(f.img, x, y) = 7;
+  BlitMasked(f.img, rec[0], 27, 257);
+  return f.img;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,6 +200,12 @@ int main(int argc, char** argv) {
     Canvas view = MakeCanvas(328, 328, 0, 0, 0);
     DrawIndexed(view, MockViewport(rec), pal, 0, 0, 2, false);
     ok &= Save(out + "/viewport.png", view);
+    Canvas screen = MakeCanvas(640, 400, 0, 0, 0);
+    DrawIndexed(screen, MockMainScreen(rec), pal, 0, 0, 2, false);
+    ok &= Save(out + "/main_screen.png", screen);
+    Canvas logos = MakeCanvas(640, 800, 0, 0, 0);
+    DrawIndexed(logos, MockLogoScreens(rec), pal, 0, 0, 2, false);
+    ok &= Save(out + "/logo_screens.png", logos);
     Canvas view4 = MakeCanvas(656, 656, 0, 0, 0);
     DrawIndexed(view4, MockViewport(rec), pal, 0, 0, 4, false);
     ok &= Save(out + "/viewport_4x.png", view4);

@@ -103,7 +103,8 @@ std::vector<Plant> PlantLayout(int variant) {
   // clover), so neighbouring cells with the same food look alike.
   std::vector<PlantKind> kinds;
   for (size_t i = 0; i < plants.size(); ++i)
-    kinds.push_back(i % 6 < 3 ? PlantKind::kTuft : (i % 6 < 5 ? PlantKind::kBush : PlantKind::kClover));
+    kinds.push_back(i % 6 < 3 ? PlantKind::kTuft
+                              : (i % 6 < 5 ? PlantKind::kBush : PlantKind::kClover));
   for (size_t i = kinds.size() - 1; i > 0; --i)
     std::swap(kinds[i], kinds[static_cast<size_t>(ArtInt(rng, static_cast<int>(i) + 1))]);
   for (size_t i = 0; i < plants.size(); ++i) plants[i].kind = kinds[i];

@@ -22,20 +22,21 @@ int SmallTextWidth(const GridSheet& letters, const std::string& text) {
 }
 
 void DrawSmallText(ArtImage& dst, const GridSheet& letters, const std::string& text, int x, int y,
-                   uint8_t colour) {
+                   uint8_t colour, int scale) {
   for (char c : text) {
     if (c == ' ') {
-      x += kSpaceWidth + 1;
+      x += (kSpaceWidth + 1) * scale;
       continue;
     }
     const ArtImage& glyph = SmallLetter(letters, c);
-    for (int r = 0; r < glyph.height; ++r)
-      for (int col = 0; col < glyph.width; ++col) {
+    for (int r = 0; r < glyph.height * scale; ++r)
+      for (int col = 0; col < glyph.width * scale; ++col) {
         int tx = x + col, ty = y + r;
-        if (PixelAt(glyph, col, r) != 0 && tx >= 0 && ty >= 0 && tx < dst.width && ty < dst.height)
+        if (PixelAt(glyph, col / scale, r / scale) != 0 && tx >= 0 && ty >= 0 && tx < dst.width &&
+            ty < dst.height)
           PixelAt(dst, tx, ty) = colour;
       }
-    x += glyph.width + 1;
+    x += (glyph.width + 1) * scale;
   }
 }
 

@@ -47,27 +47,36 @@ void BevelBox(ArtImage& img, int x1, int y1, int x2, int y2) {
 
 ArtImage BuildSmallLogo(const std::string& assetsDir) {
   ArtImage logo = MakeImage(kLogoWidth, kLogoHeight);
-  // A patch of ground: the earth ramp darkening towards the bottom.
+  // A patch of ground lit from above: the earth ramp darkening downwards.
   for (int y = 0; y < kLogoHeight; ++y)
     for (int x = 0; x < kLogoWidth; ++x) {
       double n = TileNoise(71, x, y, 16);
-      double v = 46.0 - y * 0.22 + 2.5 * n;
+      double v = 48.0 - y * 0.3 + 2.5 * n;
       PixelAt(logo, x, y) = static_cast<uint8_t>(
           std::clamp(static_cast<int>(std::floor(v + DitherThreshold(x, y))), 33, 63));
     }
-  // A large red beetle walking north-east.
-  std::vector<ArtImage> sprites = BuildBugSprites(assetsDir);
-  ArtImage bug = TintedSprite(sprites[1], TintOfColourCode(0x30));  // set 0, heading 1
-  BlitScaled(logo, bug, 19, 2, 3, [](int, int) { return true; });
-  // The wordmark with a drop shadow, on a dark band.
+  // Grass tufts around the beetle.
+  ArtRng rng = MakeArtRng(72);
+  for (int i = 0; i < 26; ++i) {
+    int x = 3 + ArtInt(rng, kLogoWidth - 6), y = 6 + ArtInt(rng, 28);
+    if (x > 20 && x < 54) continue;  // keep the beetle clear
+    for (int k = 0; k < 3 + ArtInt(rng, 3); ++k) {
+      PixelAt(logo, x, y - k) = static_cast<uint8_t>(17 + std::min(k, 4));
+      if (k < 2) PixelAt(logo, x + (i % 2 ? 1 : -1) * (k + 1), y - k) = 17;
+    }
+  }
+  GridSheet art = LoadGridSheet(assetsDir + "/images/logo.txt");
+  BlitMasked(logo, SheetImage(art, "logo_beetle", 24, 24), 25, 4);
+  // The wordmark, twice the size of the small letters, with a drop shadow,
+  // on a dark band.
   GridSheet letters = LoadLetters(assetsDir);
   const std::string word = "Larvium";
-  int width = SmallTextWidth(letters, word);
-  int x = (kLogoWidth - width) / 2;
-  for (int y = 40; y <= 51; ++y)
-    for (int xx = 2; xx < kLogoWidth - 2; ++xx) PixelAt(logo, xx, y) = y == 40 ? 23 : 22;
-  DrawSmallText(logo, letters, word, x + 1, 43, 6);
-  DrawSmallText(logo, letters, word, x, 42, 14);
+  int x = (kLogoWidth - 2 * SmallTextWidth(letters, word)) / 2;
+  for (int y = 33; y <= 51; ++y)
+    for (int xx = 2; xx < kLogoWidth - 2; ++xx)
+      PixelAt(logo, xx, y) = y == 33 ? 24 : (y == 51 ? 23 : 22);
+  DrawSmallText(logo, letters, word, x + 1, 37, 6, 2);
+  DrawSmallText(logo, letters, word, x, 36, 14, 2);
   BevelBox(logo, 0, 0, kLogoWidth - 1, kLogoHeight - 1);
   return logo;
 }

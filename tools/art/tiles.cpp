@@ -81,24 +81,25 @@ std::vector<ArtImage> BuildSpareTiles() {
 }
 
 std::vector<ArtImage> BuildWaterTiles() {
+  // Calm water: an even blue with short ripples, each a light crest over a
+  // dark trough.  Ripples wrap around the tile's edges so the water joins
+  // seamlessly, and none is large enough to make the repeat show.
   std::vector<ArtImage> tiles;
   for (int variant = 0; variant < 4; ++variant) {
     ArtImage tile = MakeImage(kTileSize, kTileSize, 30);
-    for (int y = 0; y < kTileSize; ++y)
-      for (int x = 0; x < kTileSize; ++x) {
-        double depth = TileNoise(4000 + 9 * static_cast<uint32_t>(variant), x, y, kTileSize);
-        // Ripples: a gentle wave whose crests run across the tile, repeating
-        // every 32 pixels both ways.
-        double phase =
-            2.0 * kPi * (y / 8.0 + 0.5 * std::sin(2.0 * kPi * x / 32.0) + variant * 0.25);
-        double crest = std::sin(phase) + 0.7 * depth;
-        uint8_t p = 30;
-        if (crest > 1.25)
-          p = 31;
-        else if (crest < -0.9)
-          p = 29;
-        PixelAt(tile, x, y) = p;
+    ArtRng rng = MakeArtRng(4000 + static_cast<uint32_t>(variant));
+    auto put = [&](int x, int y, uint8_t c) {
+      PixelAt(tile, (x + kTileSize) % kTileSize, (y + kTileSize) % kTileSize) = c;
+    };
+    for (int i = 0; i < 9; ++i) {
+      int x = ArtInt(rng, kTileSize), y = ArtInt(rng, kTileSize), length = 3 + ArtInt(rng, 4);
+      for (int k = 0; k < length; ++k) {
+        // A slight arc: the ends sit one row lower than the middle.
+        int dy = (k == 0 || k == length - 1) ? 1 : 0;
+        put(x + k, y + dy, 31);
+        put(x + k + 1, y + dy + 1, 29);
       }
+    }
     tiles.push_back(tile);
   }
   return tiles;

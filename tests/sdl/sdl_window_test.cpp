@@ -86,6 +86,16 @@ class SdlWindow : public testing::Test {
     e.motion.y = y;
     Push(e);
   }
+  void PushButton(Uint8 button, bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(platform->window());
+    e.button.button = button;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    Push(e);
+  }
   void PushWindowEvent(SDL_WindowEventID what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -241,13 +251,36 @@ TEST_F(SdlWindow, EventsBecomeKeysMouseAndQuit) {
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 199);
 
+  // A click quicker than a clock tick still shows as a press for a while,
+  // since the program looks at the buttons only once per tick; a long press is
+  // up as soon as it is released.
+  PushButton(SDL_BUTTON_LEFT, true, 300, 240);
+  PushButton(SDL_BUTTON_LEFT, false, 300, 240);
+  KeysAfterEvents();
+  platform->mouse.Read(&buttons, &x, &y);
+  EXPECT_EQ(buttons, 1);
+  platform->DelayMs(80);
+  platform->mouse.Read(&buttons, &x, &y);
+  EXPECT_EQ(buttons, 0);
+  PushButton(SDL_BUTTON_RIGHT, true, 300, 240);
+  platform->DelayMs(80);
+  platform->mouse.Read(&buttons, &x, &y);
+  EXPECT_EQ(buttons, 2);
+  PushButton(SDL_BUTTON_RIGHT, false, 300, 240);
+  KeysAfterEvents();
+  platform->mouse.Read(&buttons, &x, &y);
+  EXPECT_EQ(buttons, 0);
+
   // Without the focus keys and the mouse are ignored.
+  PushMotion(10, 479);
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   PushText("z");
   PushMotion(400, 240);
+  PushButton(SDL_BUTTON_LEFT, true, 400, 240);
   EXPECT_EQ(KeysAfterEvents(), "");
   platform->mouse.Read(&buttons, &x, &y);
   EXPECT_EQ(x, 0);
+  EXPECT_EQ(buttons, 0);
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   PushText("z");
   EXPECT_EQ(KeysAfterEvents(), "z");

@@ -21,6 +21,10 @@ constexpr uint64_t kPumpIntervalUs = 1000;
 constexpr uint64_t kSpinGapNs = 2000;
 constexpr int kSpinStreak = 200;
 constexpr uint64_t kSpinNapUs = 500;
+// The program looks at the mouse buttons once per clock tick.  A click that
+// is released sooner than this is reported down until this long after its
+// press, so that a quick click is never lost between two looks.
+constexpr uint64_t kShortestClickUs = 60000;
 // Room left for the window's title bar when choosing the starting size.
 constexpr int kDecorationAllowance = 32;
 
@@ -189,7 +193,7 @@ bool SdlPlatform::StartDisplay(std::string* reason) {
   SDL_StartTextInput();
   focused_ = true;
   osCursorShown_ = true;
-  buttons_ = 0;
+  heldButtons_ = latchedButtons_ = 0;
   fedX_ = fedY_ = -1;
   redrawNeeded_ = true;
   nextFrameUs_ = 0;
@@ -231,6 +235,7 @@ void SdlPlatform::Service(bool pumpNow) {
     lastPumpUs_ = now;
     PumpEvents();
   }
+  ReleaseShortClicks(now);
   FollowProgramPointer();
   if (now >= nextFrameUs_) {
     PresentIfChanged();
@@ -259,7 +264,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Buttons held when the focus goes are released elsewhere.
           focused_ = false;
-          buttons_ = 0;
+          heldButtons_ = latchedButtons_ = 0;
           mouse.FeedButtons(0);
           break;
         case SDL_WINDOWEVENT_LEAVE:
@@ -301,13 +306,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
       if (event.button.button == SDL_BUTTON_LEFT) bit = 1;
       if (event.button.button == SDL_BUTTON_RIGHT) bit = 2;
       if (event.button.button == SDL_BUTTON_MIDDLE) bit = 4;
-      if (event.type == SDL_MOUSEBUTTONDOWN) {
-        buttons_ |= bit;
-      } else {
-        buttons_ &= ~bit;
-      }
       HandleMouseMotion(event.button.x, event.button.y);
-      mouse.FeedButtons(buttons_);
+      if (bit != 0) HandleMouseButton(bit, event.type == SDL_MOUSEBUTTONDOWN);
       break;
     }
     default:
@@ -325,6 +325,31 @@ void SdlPlatform::HandleMouseMotion(int x, int y) {
   mouse.FeedPosition(driverX, driverY);
   int buttons = 0;
   mouse.Read(&buttons, &fedX_, &fedY_);
+}
+
+void SdlPlatform::HandleMouseButton(int bit, bool down) {
+  const int index = bit == 1 ? 0 : bit == 2 ? 1 : 2;
+  const uint64_t now = NowUs();
+  if (down) {
+    heldButtons_ |= bit;
+    latchedButtons_ &= ~bit;
+    pressedAtUs_[index] = now;
+  } else {
+    heldButtons_ &= ~bit;
+    if (now - pressedAtUs_[index] < kShortestClickUs) latchedButtons_ |= bit;
+  }
+  mouse.FeedButtons(heldButtons_ | latchedButtons_);
+}
+
+void SdlPlatform::ReleaseShortClicks(uint64_t nowUs) {
+  if (latchedButtons_ == 0) return;
+  for (int index = 0; index < 3; ++index) {
+    const int bit = 1 << index;
+    if ((latchedButtons_ & bit) && nowUs >= pressedAtUs_[index] + kShortestClickUs) {
+      latchedButtons_ &= ~bit;
+    }
+  }
+  mouse.FeedButtons(heldButtons_ | latchedButtons_);
 }
 
 void SdlPlatform::FollowProgramPointer() {

@@ -69,6 +69,8 @@ class SdlPlatform : public Platform {
   void PumpEvents();
   void HandleEvent(const SDL_Event& event);
   void HandleMouseMotion(int x, int y);
+  void HandleMouseButton(int bit, bool down);
+  void ReleaseShortClicks(uint64_t nowUs);
   void FollowProgramPointer();
   void PresentIfChanged();
   bool RenderFrame();
@@ -88,7 +90,11 @@ class SdlPlatform : public Platform {
   SquareTone tone_;
   bool focused_ = true;
   bool osCursorShown_ = true;
-  int buttons_ = 0;
+  // Buttons as pressed now, and buttons released so soon after their press
+  // that they are still reported down (see ReleaseShortClicks).
+  int heldButtons_ = 0;
+  int latchedButtons_ = 0;
+  uint64_t pressedAtUs_[3] = {};
   int fedX_ = -1, fedY_ = -1;  // driver position as the window last left it
 
   uint64_t nextFrameUs_ = 0;

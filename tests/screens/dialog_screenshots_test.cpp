@@ -104,6 +104,15 @@ TEST(DialogScreenshots, EveryDialog) {
     d.show();
     EXPECT_TRUE(platform.written) << d.name;
   }
+
+  // A small button held down under the pointer.
+  platform.pending = dir + "/dialog_configuration_pressed";
+  platform.PushMouse(47, 45, 1, platform.NowMs() + 50);
+  platform.PushKey('Q', platform.NowMs() + 100);
+  platform.PushMouse(47, 45, 0, platform.NowMs() + 150);
+  platform.PushKey(kKeyEsc, platform.NowMs() + 200);
+  ShowConfiguration();
+  EXPECT_TRUE(platform.written);
   InstallPlatform(nullptr);
 }
 

@@ -1,0 +1,66 @@
+// Arbitrary bytes as a saved simulation.  The loader must refuse them or
+// load and repair them; either way, afterwards every value that indexes the
+// tables is in range and every cell chain is finite and consistent.
+#include <cstdint>
+#include <cstring>
+
+#include "files/saved_simulation.h"
+#include "platform/headless/headless_platform.h"
+#include "shell/state/shell_state.h"
+#include "sim/census_state.h"
+#include "sim/world.h"
+
+namespace {
+
+HeadlessPlatform* Machine() {
+  static HeadlessPlatform platform;
+  InstallPlatform(&platform);
+  return &platform;
+}
+
+bool InRange(int v, int low, int high) {
+  return v >= low && v <= high;
+}
+
+bool StateConsistent() {
+  if (!InRange(Shell.TrackedBug, 0, kMaxBugs) || Shell.ViewMode > 2 || Shell.WatchTimeScale > 1)
+    return false;
+  int live = 0;
+  for (int n = 0; n < kBugSlots; ++n) {
+    const BugRec& b = Sim.Bugs[n];
+    const BugExtRec& e = Sim.BugExt[n];
+    if (!InRange(e.target, 0, kMaxBugs) || !InRange(e.chainPrev, 0, kMaxBugs) ||
+        !InRange(e.chainNext, 0, kMaxBugs) || b.heading > 7 || e.action > 6)
+      return false;
+    if (n == 0 || b.hp == 0) continue;
+    ++live;
+    if (!InRange(b.x, kMinPos, kMaxPosX) || !InRange(b.y, kMinPos, kMaxPosY) || b.hp > MaxHp(n) ||
+        !InRange(b.energy, 0, MaxEnergy(n)))
+      return false;
+  }
+  int chained = 0;
+  for (int cx = 0; cx < kWorldWidth; ++cx) {
+    for (int cy = 0; cy < kWorldHeight; ++cy) {
+      for (int n = CellHead(cx, cy), steps = 0; n != 0; n = Sim.BugExt[n].chainNext) {
+        if (++steps > kMaxBugs || !BugLive(n)) return false;
+        if (Sim.Bugs[n].x / 128 != cx || Sim.Bugs[n].y / 128 != cy) return false;
+        ++chained;
+      }
+    }
+  }
+  return chained == live;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Machine();
+  ResetShellState();
+  ResetSimState();
+  ResetCensusState();
+  ResetSavedSimulationState();
+  LoadReport report;
+  const LoadStatus status = LoadSimulationFromBytes(data, size, &report);
+  if (status == LoadStatus::kLoaded && !StateConsistent()) __builtin_trap();
+  return 0;
+}

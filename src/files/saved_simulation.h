@@ -1,0 +1,76 @@
+// The saved simulation, Larvium.SIM: a block container of seven blocks (the
+// three world grids, the two bug tables, the program state block and the
+// version text), each the byte image of what it holds, little-endian.
+//
+// Saving writes a temporary file beside the save, checks every write, syncs
+// it and renames it over the old file, so a failed save leaves the previous
+// one as it was.  Loading checks every value that indexes memory or drives a
+// loop and repairs it, and refuses a file that is not a container at all.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr const char* kSavedSimulationFile = "Larvium.SIM";
+constexpr const char* kSavedVersionText = "1.13";
+constexpr int kSavedDirectoryEntries = 16;
+constexpr size_t kSavedStateBytes = 6144;   // SavedStateBlock
+constexpr size_t kSavedVersionBytes = 256;  // SavedVersion
+constexpr size_t kBugTableBytes = 64016;    // 4001 records of 16 bytes
+constexpr size_t kSavedFileBytes = 269762;  // a file written by this program
+
+// The seven block names, in the order they are saved and loaded.
+extern const char* const kSavedBlockNames[7];
+
+// The version text of the last save, or of the last file loaded: a
+// length-prefixed text and zeros after it.
+struct SavedSimulationState {
+  uint8_t SavedVersion[kSavedVersionBytes] = {};
+};
+
+extern SavedSimulationState SavedSim;
+
+void ResetSavedSimulationState();
+
+// SavedStateBlock from and into Shell, Census and Sim, field by field.  The
+// reserved bytes are written as zeros and ignored when read.
+void EncodeSavedState(uint8_t block[kSavedStateBytes]);
+void DecodeSavedState(const uint8_t block[kSavedStateBytes]);
+// The two bug tables, record by record.
+void EncodeBugTable(uint8_t bytes[kBugTableBytes]);
+void DecodeBugTable(const uint8_t bytes[kBugTableBytes]);
+void EncodeBugExtTable(uint8_t bytes[kBugTableBytes]);
+void DecodeBugExtTable(const uint8_t bytes[kBugTableBytes]);
+
+// Version texts compared byte by byte; a prefix is the smaller.  -1, 0, 1.
+int CompareVersionText(const uint8_t version[kSavedVersionBytes], const char* text);
+
+// Writes Larvium.SIM in the working directory.  False, with a one-line
+// message in *error, when the save failed; the previous file is then left
+// untouched and no temporary file remains.
+bool SaveSimulation(std::string* error);
+bool SaveSimulationAs(const std::string& path, std::string* error);
+
+enum class LoadStatus {
+  kLoaded,      // the simulation is in memory (repaired where the file was bad)
+  kUnreadable,  // not a saved simulation: nothing was changed, make a new world
+};
+
+// What a load found wrong, one line each, for the console.
+struct LoadReport {
+  std::vector<std::string> lines;
+};
+
+// Loads Larvium.SIM from the working directory and writes its report lines
+// on the console.
+LoadStatus LoadSimulation();
+LoadStatus LoadSimulationFrom(const std::string& path, LoadReport* report);
+// The same from the bytes of a file in memory.
+LoadStatus LoadSimulationFromBytes(const uint8_t* data, size_t size, LoadReport* report);
+
+// The checks the loader makes after reading the blocks: the repairs that
+// older versions' files need, then every value that indexes memory or drives
+// a loop brought into range.  Adds a report line per kind of damage found.
+void RepairLoadedSimulation(LoadReport* report);

@@ -208,6 +208,10 @@ TEST_F(InspectorTest, ViewportSetUpAndTheSeamDrawTheTrackedBug) {
   MakeBug();
   InstallScreens();
   EXPECT_EQ(Display.serviceUserInterface, nullptr);  // the shell's to install
+  EXPECT_NE(Display.refreshInspector, nullptr);
+  EXPECT_NE(Display.drawLiveMap, nullptr);
+  EXPECT_NE(Display.drawWatchGraph, nullptr);
+  EXPECT_NE(Display.drawStatisticsPanel, nullptr);
   SetUpViewScreen();
   EXPECT_EQ(Text(180, 7), "ID-#00042");
   Display.drawViewport();

@@ -92,9 +92,9 @@ TEST_F(ScreensTest, TerrainPassPicksVariantsLevelsFoodAndWalls) {
   const int sx = 4 - 7835 % 32 + 32 * 5;
   const int sy = 4 - 5595 % 32 + 32 * 5;
   EXPECT_EQ(Pixel(sx + 28, 100), kWallVPixel);
-  EXPECT_EQ(Pixel(sx + 27, 100) == kWallVPixel, false);
+  EXPECT_NE(Pixel(sx + 27, 100), kWallVPixel);
   EXPECT_EQ(Pixel(100, sy + 28), kWallHPixel);
-  EXPECT_EQ(Pixel(100, sy + 27) == kWallHPixel, false);
+  EXPECT_NE(Pixel(100, sy + 27), kWallHPixel);
 }
 
 TEST_F(ScreensTest, BugsAreDrawnFromFivePixelsOutsideTheWindowAndNoFurther) {

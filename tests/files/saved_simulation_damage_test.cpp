@@ -10,23 +10,24 @@ using DamagedFile = SavedSimulationTest;
 
 // The state that must survive a refused load.
 Bytes Snapshot() {
-  Bytes all(Sim.AltMap, Sim.AltMap + kCellCount);
-  const auto* bugs = reinterpret_cast<const uint8_t*>(Sim.Bugs);
-  all.insert(all.end(), bugs, bugs + kBugTableBytes);
-  uint8_t state[kSavedStateBytes];
-  EncodeSavedState(state);
-  all.insert(all.end(), state, state + kSavedStateBytes);
+  Bytes all(kCellCount + kBugTableBytes + kSavedStateBytes);
+  std::memcpy(all.data(), Sim.AltMap, kCellCount);
+  EncodeBugTable(all.data() + kCellCount);
+  EncodeSavedState(all.data() + kCellCount + kBugTableBytes);
   return all;
+}
+
+Bytes Patched(Bytes bytes, std::initializer_list<std::pair<size_t, uint8_t>> changes) {
+  for (const auto& [at, value] : changes)
+    if (at < bytes.size()) bytes[at] = value;
+  return bytes;
 }
 
 TEST_F(DamagedFile, NotAContainerIsRefusedAndChangesNothing) {
   Populate(10);
   const Bytes good = SaveBytes();
-  Bytes badSignature = good;
-  badSignature[6] = 'X';
-  Bytes directoryPastEnd = good;
-  directoryPastEnd[0] = 0xF0;
-  directoryPastEnd[3] = 0x7F;
+  const Bytes badSignature = Patched(good, {{6, 'X'}});
+  const Bytes directoryPastEnd = Patched(good, {{0, 0xF0}, {3, 0x7F}});
   Bytes noise(5000);
   SeedRandomWith(99);
   for (uint8_t& b : noise) b = static_cast<uint8_t>(RandomInt(256));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "art/art.h"
+#include "art/art_check.h"
 #include "art/bug_sprites.h"
 #include "art/pixel_grid.h"
 #include "platform/png_writer.h"
@@ -166,6 +167,18 @@ int main(int argc, char** argv) {
     ArtPalette titlePal = BuildTitlePalette(assets);
     ArtImage title = BuildTitlePicture(assets);
     std::vector<ArtImage> rec = BuildImageRecords(assets);
+    std::string problem = CheckImageRecords(rec);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "larvium_art_preview: %s\n", problem.c_str());
+      return 1;
+    }
+    // The data files must come out the same on every run.
+    if (!SameImages(BuildImageRecords(assets), rec) ||
+        !SameImage(BuildTitlePicture(assets), title) || BuildTitlePalette(assets) != titlePal ||
+        BuildDefaultPalette() != pal) {
+      std::fprintf(stderr, "larvium_art_preview: a second build of the art differs\n");
+      return 1;
+    }
     bool ok = true;
 
     Canvas t = MakeCanvas(640, 400, 0, 0, 0);

@@ -121,9 +121,26 @@ void PaintMeadow(ArtImage& img) {
   }
 }
 
-// Draws a bug sprite scaled up, with its body in one of the title's bug
-// colours and a soft shadow below it.
-void PaintBug(ArtImage& img, const ArtImage& sprite, int x, int y, int scale, int bug) {
+// A few tall blades along the bottom edge, drawn over the bugs' feet.
+void PaintForegroundGrass(ArtImage& img) {
+  ArtRng rng = MakeArtRng(78);
+  for (int i = 0; i < 260; ++i) {
+    int x = ArtInt(rng, kWidth), y = 199 - ArtInt(rng, 4);
+    int height = 6 + ArtInt(rng, 9);
+    int lean = ArtInt(rng, 5) - 2;
+    for (int k = 0; k < height; ++k) {
+      int px = x + (lean * k) / 6, py = y - k;
+      if (px < 0 || px >= kWidth || py < 0) continue;
+      int shade = std::clamp(3 + (k * 12) / height, 0, 15);
+      PixelAt(img, px, py) = static_cast<uint8_t>(kTitleMeadow + shade);
+    }
+  }
+}
+
+// Draws a bug picture scaled up, with its body (the three shades from
+// `bodyBase`) in one of the title's bug colours and a soft shadow below it.
+void PaintBug(ArtImage& img, const ArtImage& sprite, int x, int y, int scale, int bug,
+              int bodyBase = kBodyDark) {
   for (int r = 0; r < sprite.height * scale; ++r)
     for (int c = 0; c < sprite.width * scale; ++c) {
       uint8_t p = PixelAt(sprite, c / scale, r / scale);
@@ -136,7 +153,8 @@ void PaintBug(ArtImage& img, const ArtImage& sprite, int x, int y, int scale, in
       uint8_t p = PixelAt(sprite, c / scale, r / scale);
       int tx = x + c, ty = y + r;
       if (p == 0 || tx < 0 || ty < 0 || tx >= kWidth || ty >= kHeight) continue;
-      if (p >= kBodyDark) p = static_cast<uint8_t>(kTitleBugs + 3 * bug + (p - kBodyDark));
+      if (p >= bodyBase && p < bodyBase + 3)
+        p = static_cast<uint8_t>(kTitleBugs + 3 * bug + (p - bodyBase));
       PixelAt(img, tx, ty) = p;
     }
 }
@@ -212,18 +230,23 @@ ArtImage BuildTitlePicture(const std::string& assetsDir) {
   PaintSky(img);
   PaintClouds(img);
   PaintSun(img);
-  PaintHills(img, 11, 122, 9.0, kTitleFarHills, 16, 0.5);
-  PaintHills(img, 12, 146, 13.0, kTitleNearHills, 24, 0.32);
+  PaintHills(img, 11, 118, 15.0, kTitleFarHills, 16, 0.45);
+  PaintHills(img, 12, 142, 11.0, kTitleNearHills, 24, 0.3);
   PaintMeadow(img);
 
   std::vector<ArtImage> sprites = BuildBugSprites(assetsDir);
-  // A green grazer, a red hunter closing in on it, a yellow forager and a
-  // small blue bug far off on the hillside.
-  PaintBug(img, sprites[8 * 0 + 2], 40, 150, 4, 1);   // herbivore female heading east
-  PaintBug(img, sprites[8 * 7 + 1], 196, 150, 4, 0);  // carnivore male heading north-east
-  PaintBug(img, sprites[8 * 6 + 7], 258, 166, 3, 3);  // omnivore male heading north-west
-  PaintBug(img, sprites[8 * 4 + 3], 120, 140, 2, 2);  // herbivore male heading south-east
-  PaintBug(img, sprites[8 * 5 + 6], 292, 140, 2, 4);  // abnormal male heading west
+  GridSheet logoArt = LoadGridSheet(assetsDir + "/images/logo.txt");
+  const ArtImage& beetle = SheetImage(logoArt, "logo_beetle", 24, 24);
+  // A big blue grazer hurrying away to the left with a red hunter on its
+  // heels, an orange forager minding its own business, and two small bugs
+  // further off on the hillside.
+  PaintBug(img, sprites[8 * 4 + 3], 226, 140, 2, 5);  // herbivore male heading south-east
+  PaintBug(img, sprites[8 * 5 + 6], 292, 136, 2, 4);  // abnormal male heading west
+  ArtImage fleeing = RotateClockwise(RotateClockwise(RotateClockwise(beetle)));
+  PaintBug(img, fleeing, 22, 140, 2, 2, 208);         // the logo's beetle heading west
+  PaintBug(img, sprites[8 * 7 + 6], 112, 138, 4, 0);  // carnivore male heading west
+  PaintBug(img, sprites[8 * 2 + 7], 252, 158, 3, 6);  // omnivore female heading north-west
+  PaintForegroundGrass(img);
 
   GridSheet letters = LoadLetters(assetsDir);
   PaintLettering(img, letters, "LARVIUM", 18, 3);

@@ -14,5 +14,6 @@ void WriteStatsLine() {
   const int n = std::fprintf(Run.stats, "%d,%d,%d,%d,%d,%d\n", static_cast<int>(Shell.TickCount),
                              Census.Population, Census.PopHerb, Census.PopCarn, Census.PopOmni,
                              Census.PopAbno);
-  if (n < 0) Run.statsFailed = true;
+  // Flushed per tick so the file can be followed while the program runs.
+  if (n < 0 || std::fflush(Run.stats) != 0) Run.statsFailed = true;
 }

@@ -20,7 +20,6 @@ struct RunControl {
   std::string statsPath;
   bool statsFailed = false;
   std::string screenshotPath;
-  bool worldExists = false;          // a quit request before this ends without saving
   bool laterFailure = false;         // a requested output failed: the exit code says so
   std::string afterGraphicsMessage;  // console line written once graphics end
 };

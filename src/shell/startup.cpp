@@ -196,7 +196,6 @@ void StartUp() {
   }
 
   ContinueOrGenerate();
-  Run.worldExists = true;
 
   InitPointer();
   HidePointer();

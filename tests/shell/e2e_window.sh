@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# End-to-end test of the real window: the program runs under a virtual X
+# server and is driven with key presses as a user would drive it.  The title
+# picture gives way, a map is kept, ticks run, the view mode changes, ESC then
+# Y saves, and the program exits 0.  Also reports the CPU the paced program
+# uses.
+#
+#   tests/shell/e2e_window.sh path/to/larvium
+set -euo pipefail
+
+exe=$(readlink -f "${1:?usage: e2e_window.sh path/to/larvium}")
+if [[ -z "${DISPLAY:-}" || "${LARVIUM_E2E_INNER:-}" != 1 ]]; then
+  exec env LARVIUM_E2E_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$exe"
+fi
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+
+fail() {
+  echo "e2e_window: $*" >&2
+  echo "--- stdout" >&2; cat out.txt >&2 || true
+  echo "--- stderr" >&2; cat err.txt >&2 || true
+  exit 1
+}
+
+lines() { [[ -f stats.csv ]] && wc -l <stats.csv || echo 0; }
+
+"$exe" --seed 5 --nosound --scale 2 --stats stats.csv >out.txt 2>err.txt </dev/null &
+pid=$!
+
+win=""
+for _ in $(seq 100); do
+  win=$(xdotool search --pid "$pid" --name '^Larvium$' 2>/dev/null | head -n1 || true)
+  [[ -n "$win" ]] && break
+  sleep 0.1
+done
+[[ -n "$win" ]] || fail "no window appeared"
+xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win" || true
+
+press() { xdotool key --window "$win" "$@"; }
+
+# The title picture gives way to a key, then the map prompt keeps a map on Y.
+# Until ticks run, keep pressing: a Y in the title picture only cuts it short.
+for _ in $(seq 120); do
+  (( $(lines) > 1 )) && break
+  press y
+  sleep 0.5
+done
+(( $(lines) > 1 )) || fail "no tick ran"
+
+# The main loop runs; one W makes it the real-time map.
+press w
+sleep 1
+before=$(lines)
+sleep 2
+after=$(lines)
+(( after > before )) || fail "ticks stopped after W"
+
+# CPU of the paced program: utime + stime over five seconds.
+hz=$(getconf CLK_TCK)
+cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+c0=$(cpu); t0=$(date +%s.%N)
+sleep 5
+c1=$(cpu); t1=$(date +%s.%N)
+ticks=$(( $(lines) - after ))
+echo "e2e_window: paced CPU $(awk -v a="$c0" -v b="$c1" -v s="$t0" -v e="$t1" -v hz="$hz" \
+  'BEGIN { printf "%.1f", 100 * (b - a) / hz / (e - s) }')% of one core," \
+  "$ticks ticks in 5 s"
+
+# ESC then Y saves and ends.
+press Escape
+sleep 0.5
+press y
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then fail "the program did not end after ESC, Y"; fi
+rc=0
+wait "$pid" || rc=$?
+pid=""
+(( rc == 0 )) || fail "exit code $rc"
+[[ -f Larvium.SIM ]] || fail "no Larvium.SIM"
+size=$(stat -c %s Larvium.SIM)
+(( size == 269762 )) || fail "Larvium.SIM is $size bytes"
+# The saved view mode (state block at 263362, ViewMode at +30) is the map's.
+mode=$(od -An -tu1 -j $((263362 + 30)) -N1 Larvium.SIM | tr -d ' ')
+[[ "$mode" == 1 ]] || fail "saved view mode $mode, expected 1"
+grep -q 'Larvium v1.13' out.txt || fail "no banner on the console"
+echo "e2e_window: passed ($(( $(lines) - 1 )) ticks)"

@@ -151,6 +151,33 @@ int DrawFonts(Canvas& canvas, const DataSet& data, int y) {
   return y;
 }
 
+// A 320 x 200 screen at the sheet's scale with texts at the spacing the
+// screens use: a title, statistics lines 7 pixels apart in font 3, help lines
+// 9 pixels apart in font 1 and the about box's small lines in font 2.
+int DrawScreenMock(Canvas& canvas, const DataSet& data, int y) {
+  const int scale = kImageScale, x0 = kMargin;
+  canvas.Text(x0, y, "Texts at their screen spacing (320 x 200 at 3x)", data.fonts[0], 2, kLabel);
+  y += 24;
+  canvas.Fill(x0, y, kTitleWidth * scale, kTitleHeight * scale, Rgb{0, 0, 0});
+  auto line = [&](int x, int row, const std::string& text, int font, Rgb c) {
+    canvas.Text(x0 + x * scale, y + row * scale, text, data.fonts[font - 1], scale, c);
+  };
+  constexpr Rgb kGreen{85, 255, 85}, kWhite{255, 255, 255}, kYellow{255, 255, 85};
+  line(92, 4, "Simulation Running", 4, kYellow);
+  const char* stats[] = {"Pop: H:0123 C:0045 O:0067 A:0008", "Max: 4000  Idle: 0010",
+                         "Tick: 0001234  Time: 00:01:08", "Life: H:12 C:08 O:10 A:04"};
+  for (int i = 0; i < 4; ++i) line(176, 24 + 7 * i, stats[i], 3, kGreen);
+  const char* help[] = {"F1  Help            G  Graphics on/off",
+                        "F2  About           T  Timing control", "F3  Free memory     M  Map mode",
+                        "F4  Configuration   Q  Quit & Save"};
+  for (int i = 0; i < 4; ++i) line(8, 60 + 9 * i, help[i], 1, kWhite);
+  line(8, 104, "Energy: 1234", 1, kGreen);
+  line(8, 116, "Larvium v1.13  an artificial-life simulation", 2, kWhite);
+  line(8, 123, "written for 320 x 200 in 256 colours", 2, kWhite);
+  line(8, 140, "0 1 2 3 4 5 6 7 8 9 10 +  -", 3, kWhite);
+  return y + kTitleHeight * scale + 24;
+}
+
 int DrawPalettes(Canvas& canvas, const DataSet& data, int y) {
   const FontImage& labelFont = data.fonts[0];
   const ArtPalette* palettes[] = {&data.defaultPalette, &data.titlePalette};
@@ -235,6 +262,7 @@ SheetImage ComposeContactSheet(const DataSet& data) {
   Canvas canvas(kSheetWidth);
   int y = kMargin;
   y = DrawFonts(canvas, data, y);
+  y = DrawScreenMock(canvas, data, y);
   y = DrawPalettes(canvas, data, y);
   y = DrawRecords(canvas, data, y);
   y = DrawBugTints(canvas, data, y);

@@ -219,6 +219,16 @@ int main(int argc, char** argv) {
     Canvas logos = MakeCanvas(640, 800, 0, 0, 0);
     DrawIndexed(logos, MockLogoScreens(rec), pal, 0, 0, 2, false);
     ok &= Save(out + "/logo_screens.png", logos);
+    // Land of one level in mixed variants, to see that the tiles join.
+    for (int level : {3, 12}) {
+      Frame land{MakeImage(192, 192)};
+      for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j)
+          land.Offset(rec[kLand + (i * 5 + j * 3 + i * j) % 4], 32 * i, 32 * j, level);
+      Canvas landCanvas = MakeCanvas(576, 576, 0, 0, 0);
+      DrawIndexed(landCanvas, land.img, pal, 0, 0, 3, false);
+      ok &= Save(out + "/land_level" + std::to_string(level) + ".png", landCanvas);
+    }
     Canvas view4 = MakeCanvas(656, 656, 0, 0, 0);
     DrawIndexed(view4, MockViewport(rec), pal, 0, 0, 4, false);
     ok &= Save(out + "/viewport_4x.png", view4);

@@ -97,8 +97,8 @@ ArtImage BuildTrackingOffPicture(const std::string& assetsDir) {
       double across = ((x + 0.5 - kCx) - (y + 0.5 - kCy)) / 1.41421356;  // across it
       double along = t * 1.41421356;
       if (along < 14.0 || along > 37.0 || std::fabs(across) > 3.2) continue;
-      uint8_t c = across < -1.5 ? 14 : (across < 1.2 ? 6 : 4);
-      if (along < 18.0) c = across < 0 ? 26 : 24;  // metal collar
+      uint8_t c = across < -1.5 ? 57 : (across < 1.2 ? 47 : 37);  // wood from the earth ramp
+      if (along < 18.0) c = across < 0 ? 26 : 24;                 // metal collar
       PixelAt(img, x, y) = c;
     }
   for (int y = 0; y < kHeight; ++y)

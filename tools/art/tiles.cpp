@@ -18,8 +18,11 @@ double InteriorWeight(int x, int y) {
   return std::min(1.0, 1.6 * wx * wy);
 }
 
+// Rounds with a scattered threshold: a soil texture should have no regular
+// dither pattern.
 int Quantise(double value, int x, int y) {
-  return static_cast<int>(std::floor(value + DitherThreshold(x, y)));
+  double threshold = (ArtHash(4242, x, y) & 1023) / 1024.0;
+  return static_cast<int>(std::floor(value + threshold));
 }
 
 // A pebble: a light top-left, a dark shadow below right.
@@ -47,17 +50,26 @@ std::vector<ArtImage> BuildLandTiles() {
         double own = TileNoise(2000 + 77 * static_cast<uint32_t>(variant), x, y, kTileSize);
         double grain = (ArtHash(31 + static_cast<uint32_t>(variant), x, y) & 255) / 255.0 - 0.5;
         double w = InteriorWeight(x, y);
-        double v = 39.5 + 3.2 * (base * (1.0 - w) + own * w) + 1.1 * grain;
+        double v = 39.5 + 4.2 * (base * (1.0 - w) + own * w) + 1.8 * grain;
         PixelAt(tile, x, y) = static_cast<uint8_t>(std::clamp(Quantise(v, x, y), 34, 45));
       }
     ArtRng rng = MakeArtRng(500 + static_cast<uint32_t>(variant));
-    int pebbles = 2 + variant % 3;
+    int pebbles = 3 + variant % 3;
     for (int i = 0; i < pebbles; ++i) {
-      int size = 1 + ArtInt(rng, 3);
+      int size = 2 + ArtInt(rng, 2);
       DrawPebble(tile, 3 + ArtInt(rng, 24), 3 + ArtInt(rng, 24), size);
     }
+    // A twig or two: short dark strokes.
+    for (int i = 0; i < 1 + variant % 2; ++i) {
+      int x = 4 + ArtInt(rng, 20), y = 4 + ArtInt(rng, 22), length = 3 + ArtInt(rng, 4);
+      int slope = ArtInt(rng, 3) - 1;
+      for (int k = 0; k < length; ++k) {
+        int ty = y + (slope * k) / 2;
+        PixelAt(tile, x + k, ty) = k == 0 ? 38 : 35;
+      }
+    }
     // Darker soil specks.
-    for (int i = 0; i < 6; ++i) PixelAt(tile, 2 + ArtInt(rng, 28), 2 + ArtInt(rng, 28)) = 35;
+    for (int i = 0; i < 10; ++i) PixelAt(tile, 2 + ArtInt(rng, 28), 2 + ArtInt(rng, 28)) = 35;
     tiles.push_back(tile);
   }
   return tiles;

@@ -295,6 +295,25 @@ TEST_F(SdlWindow, EventsBecomeKeysMouseAndQuit) {
   EXPECT_FALSE(platform->KeyAvailable());
 }
 
+TEST_F(SdlWindow, ProgramPlacedPointerMovesTheSystemPointerAlong) {
+  // Bring the system pointer over the window, as the user would.
+  SDL_WarpMouseInWindow(platform->window(), 300, 200);
+  for (int i = 0; i < 50 && SDL_GetMouseFocus() != platform->window(); ++i) platform->DelayMs(10);
+  if (SDL_GetMouseFocus() != platform->window()) GTEST_SKIP() << "pointer not over the window";
+  platform->DelayMs(20);
+
+  platform->mouse.SetPosition(2 * 40, 150);  // as map mode places it
+  platform->DelayMs(50);                     // the warp's motion comes back
+  int buttons = 0, x = 0, y = 0;
+  platform->mouse.Read(&buttons, &x, &y);
+  EXPECT_EQ(x, 80);
+  EXPECT_EQ(y, 150);
+  int wx = 0, wy = 0;
+  SDL_GetMouseState(&wx, &wy);
+  EXPECT_EQ(wx, 80);   // 640 window pixels for 640 units
+  EXPECT_EQ(wy, 361);  // row 150 covers window rows 360..362
+}
+
 TEST_F(SdlWindow, ClockAndRetraceFollowRealTime) {
   using Clock = std::chrono::steady_clock;
   auto msSince = [](Clock::time_point start) {
@@ -315,6 +334,29 @@ TEST_F(SdlWindow, ClockAndRetraceFollowRealTime) {
   elapsed = msSince(start);
   EXPECT_GE(elapsed, 480);
   EXPECT_LE(elapsed, 1500);
+}
+
+TEST(SdlNoWindow, FailedStartGivesTheReasonAndThePlatformStillWorks) {
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  SdlPlatform p(SdlOptions{});
+  std::string reason;
+  EXPECT_FALSE(p.StartDisplay(&reason));
+  unsetenv("SDL_VIDEODRIVER");
+  EXPECT_NE(reason.find("no-such-driver"), std::string::npos) << reason;
+  EXPECT_EQ(p.window(), nullptr);
+  // Nothing below may touch the window that is not there.
+  EXPECT_FALSE(p.KeyAvailable());
+  p.DelayMs(2);
+  p.WaitVerticalRetrace();
+  p.DrainKeyboard();
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  EXPECT_FALSE(p.CaptureFrame(&pixels, &w, &h, &reason));
+  p.RequestQuit();
+  EXPECT_TRUE(p.KeyAvailable());
+  EXPECT_EQ(p.ReadKey(), kKeyEsc);
+  p.ClearQuitRequest();
+  p.CloseDisplay();
 }
 
 TEST(SdlSound, NoAudioDeviceMeansSilenceNotFailure) {

@@ -185,10 +185,8 @@ bool SdlPlatform::StartDisplay(std::string* reason) {
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) return fail("cannot draw into the window");
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               kScreenWidth, kScreenHeight);
+  texture_ = CreateScreenTexture();
   if (texture_ == nullptr) return fail("cannot make the screen texture");
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
 
   SDL_StartTextInput();
   focused_ = true;
@@ -199,6 +197,14 @@ bool SdlPlatform::StartDisplay(std::string* reason) {
   nextFrameUs_ = 0;
   Service(true);
   return true;
+}
+
+SDL_Texture* SdlPlatform::CreateScreenTexture() {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                        kScreenWidth, kScreenHeight);
+  if (texture != nullptr) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  return texture;
 }
 
 void SdlPlatform::CloseDisplay() {
@@ -276,8 +282,14 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
           break;
       }
       return;
-    case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+      // The renderer lost its textures; without a new one nothing is shown,
+      // but the program runs on.
+      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+      texture_ = CreateScreenTexture();
+      redrawNeeded_ = true;
+      return;
+    case SDL_RENDER_TARGETS_RESET:
       redrawNeeded_ = true;
       return;
     default:
@@ -415,7 +427,7 @@ void SdlPlatform::PresentIfChanged() {
 }
 
 bool SdlPlatform::RenderFrame() {
-  if (renderer_ == nullptr) return false;
+  if (renderer_ == nullptr || texture_ == nullptr) return false;
   ConvertScreen(screen, colourRegisters, frame_.data());
   DrawDriverPointer(mouse, frame_.data());
   if (SDL_UpdateTexture(texture_, nullptr, frame_.data(), kScreenWidth * 4) != 0) return false;

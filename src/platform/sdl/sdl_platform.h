@@ -74,6 +74,7 @@ class SdlPlatform : public Platform {
   void FollowProgramPointer();
   void PresentIfChanged();
   bool RenderFrame();
+  SDL_Texture* CreateScreenTexture();
   void ToggleFullscreen();
   void SetOsCursorShown(bool shown);
   PointerState CurrentPointer() const;

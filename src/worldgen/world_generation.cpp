@@ -71,6 +71,8 @@ void GenerateWorld() {
   WorldGen.Candidates = 0;
   const auto heights = std::make_unique<CandidateHeights>();
   for (;;) {
+    // Candidates refused for their water ask no key, so look here as well.
+    if (Plat().QuitRequested()) ExitProgram(0);
     const int waterTarget = RandomInt(11) + 5;
     ++WorldGen.Candidates;
     SetLandRamp();

@@ -125,12 +125,15 @@ TEST_F(WorldPrompt, AcceptsYAndEnterOnly) {
 
 TEST_F(WorldPrompt, QuitRequestEndsTheProgramCleanly) {
   platform.RequestQuit();
-  try {
-    AskKeepCandidate();
-    FAIL() << "no exit";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 0);
+  for (auto run : {+[] { AskKeepCandidate(); }, +[] { GenerateWorld(); }}) {
+    try {
+      run();
+      FAIL() << "no exit";
+    } catch (const ProgramExit& e) {
+      EXPECT_EQ(e.code, 0);
+    }
   }
+  for (int n = 1; n <= kMaxBugs; ++n) ASSERT_FALSE(BugLive(n)) << "no world was made";
 }
 
 using NewWorld = WorldGenTest;

@@ -41,9 +41,11 @@ RgbColour BugBaseColour(int code) {
 }
 
 RgbColour BugShadeColour(int code, int shade) {
+  // The mid shade sits a little below the base so that even the brightest
+  // codes keep a lighter shade above it.
   RgbColour base = BugBaseColour(code);
-  if (shade == 1) return base;
-  if (shade == 0) return ScaleColour(base, 0.58);
+  if (shade == 1) return ScaleColour(base, 0.9);
+  if (shade == 0) return ScaleColour(base, 0.56);
   return MixColour(base, {63, 63, 63}, 0.42);
 }
 

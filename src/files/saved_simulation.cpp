@@ -102,6 +102,9 @@ bool SaveSimulationAs(const std::string& path, std::string* error) {
     return false;
   };
 
+  // A temporary file left by a save that was cut off is only ever ours.
+  struct stat stale {};
+  if (::stat(temp.c_str(), &stale) == 0 && S_ISREG(stale.st_mode)) std::remove(temp.c_str());
   Container c;
   errno = 0;
   CreateContainer(c, temp, kSavedDirectoryEntries);

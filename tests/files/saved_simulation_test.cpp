@@ -216,6 +216,15 @@ TEST_F(SavedFile, FailedSaveKeepsThePreviousFile) {
   EXPECT_TRUE(std::filesystem::is_directory(folder + "/blocked/Larvium.SIM/inside"));
 }
 
+TEST_F(SavedFile, TemporaryFileLeftByAnInterruptedSaveIsReplaced) {
+  Populate(9);
+  WriteFileBytes(path + ".tmp", Bytes(300000, 0xAA));
+  std::filesystem::permissions(path + ".tmp", std::filesystem::perms::owner_read);
+  const Bytes file = SaveBytes();
+  EXPECT_EQ(file.size(), kSavedFileBytes);
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
 TEST_F(SavedFile, WriteErrorPartWayFailsTheSave) {
   Populate(8);
   const Bytes previous = SaveBytes();

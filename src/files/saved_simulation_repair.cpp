@@ -1,8 +1,7 @@
 // What loading a saved simulation repairs.  First the fields that older
 // versions' files lack or hold differently; then every value that indexes
-// memory, drives a loop or is divided by, brought into the range the program
-// itself keeps it in, so that no file can take the simulation outside its
-// tables.
+// memory or drives a loop, brought into the range the program itself keeps it
+// in, so that no file can take the simulation outside its tables.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -79,7 +78,7 @@ void RepairState(LoadReport* report) {
   for (auto* history : {&Census.PopHistoryLog, &Census.PopHistoryLinear})
     for (auto& series : *history)
       for (uint16_t& sample : series) counts.Clamp(sample, 0, kMaxBugs);
-  Note(report, counts, "population counts out of range");
+  Note(report, counts, "counts (population, history samples, ticks) out of range");
 
   // The ranges the configuration menu keeps the parameters in.
   Tally config;
@@ -134,7 +133,7 @@ void RepairBugs(LoadReport* report) {
     bug.energy = Repaired<int16_t>(bug.energy, [&](int16_t& v) { live.Clamp(v, 0, maxEnergy); });
     bug.age = Repaired<int32_t>(bug.age, [&](int32_t& v) { live.Clamp(v, 0, INT32_MAX); });
   }
-  Note(report, links, "bug numbers outside 1..4000");
+  Note(report, links, "bug numbers (targets, chain links) out of range");
   Note(report, codes, "headings, vision genes or actions out of range");
   Note(report, live, "positions, hit points, energies or ages of live bugs out of range");
 }

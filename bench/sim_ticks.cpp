@@ -41,10 +41,10 @@ void TickAt(benchmark::State& state) {
     bugTicks += Census.Population;
     RunSimulationTick();
   }
-  state.counters["bug_ticks_per_s"] = benchmark::Counter(static_cast<double>(bugTicks),
-                                                         benchmark::Counter::kIsRate);
-  state.counters["ticks_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+  state.counters["bug_ticks_per_s"] =
+      benchmark::Counter(static_cast<double>(bugTicks), benchmark::Counter::kIsRate);
+  state.counters["ticks_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(TickAt)->Arg(500)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 

@@ -48,7 +48,8 @@ int FindNearestBug(int n) {
   int bestDistance = 0x7FFFFFFF;
   for (int x = x0; x <= x1; ++x) {
     for (int y = y0; y <= y1; ++y) {
-      int u = CellHead(x, y);
+      const int cell = CellIndexOf(x, y);  // inside the grid by the bounds above
+      int u = ((Sim.AltMap[cell] & 0x0F) << 8) | Sim.BugMap[cell];
       // At most 200 bugs per chain, so a damaged chain cannot hang the scan.
       for (int visited = 0; visited < 200 && u >= 1 && u <= kMaxBugs; ++visited) {
         const BugRec& other = Sim.Bugs[u];
@@ -124,15 +125,15 @@ void CheckTarget(int n) {
   if (e.target > 0 && BugLive(e.target)) return;
   e.target = 0;
   if (!((e.action != kMating && e.action != kFleeing) || RandomInt(20) == 0)) return;
+  // Only plant eaters below their hunger level can pass a test.
+  const int energy = b.energy;
   const int hunger = HungerLevel(n);
-  const bool eatsPlants = DietOf(n) & 1;
-  static constexpr int kBelow[4] = {0, 100, 200, 300};
-  static constexpr int kOdds[4] = {100, 70, 50, 20};
-  for (int i = 0; i < 4; ++i) {
-    if (b.energy < hunger - kBelow[i] && eatsPlants && RandomInt(kOdds[i]) == 0) {
-      e.action = kForaging;
-    }
-  }
+  if (!(DietOf(n) & 1) || energy >= hunger) return;
+  bool forage = RandomInt(100) == 0;
+  if (energy < hunger - 100 && RandomInt(70) == 0) forage = true;
+  if (energy < hunger - 200 && RandomInt(50) == 0) forage = true;
+  if (energy < hunger - 300 && RandomInt(20) == 0) forage = true;
+  if (forage) e.action = kForaging;
 }
 
 // The inspector refresh test: redraw the changed lines when the tracked bug

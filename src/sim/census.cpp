@@ -51,12 +51,18 @@ int32_t LifespanLimitFor(int members, int range, int minimum) {
 }
 
 void RunCensus() {
-  int counts[4] = {0, 0, 0, 0};
+  // Runs after every tick and every hatch, so it counts without branches:
+  // each live bug adds 1 to the 16-bit lane of its diet (at most 4000 each).
   const BugRec* bugs = Sim.Bugs;
   const BugExtRec* ext = Sim.BugExt;
+  uint64_t lanes = 0;
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (bugs[n].hp > 0) ++counts[(ext[n].traits >> 6) & 3];
+    const uint64_t live = bugs[n].hp != 0;
+    lanes += live << (((ext[n].traits >> 6) & 3) * 16);
   }
+  const int counts[4] = {static_cast<int>(lanes & 0xFFFF), static_cast<int>((lanes >> 16) & 0xFFFF),
+                         static_cast<int>((lanes >> 32) & 0xFFFF),
+                         static_cast<int>((lanes >> 48) & 0xFFFF)};
   Census.PopAbno = static_cast<int16_t>(counts[kAbnormal]);
   Census.PopHerb = static_cast<int16_t>(counts[kHerbivore]);
   Census.PopCarn = static_cast<int16_t>(counts[kCarnivore]);

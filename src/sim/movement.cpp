@@ -64,24 +64,11 @@ void MoveBug(TickContext& c) {
   const int x = b.x, y = b.y;
   int nx = x, ny = y;
 
-  switch (b.heading) {
-    case 1:
-    case 3:
-      nx += r;
-      break;
-    case 2:
-      nx += s;
-      break;
-    case 5:
-    case 7:
-      nx -= r;
-      break;
-    case 6:
-      nx -= s;
-      break;
-    default:
-      break;
-  }
+  // Step parts by heading, looked up rather than branched on: the heading
+  // differs from bug to bug, so a switch would mispredict on most steps.
+  const int xPart[8] = {0, r, s, r, 0, -r, -s, -r};
+  const int yPart[8] = {-s, -r, 0, r, s, r, 0, -r};
+  nx += b.heading < 8 ? xPart[b.heading] : 0;
   if (nx < kMinPos) {
     nx = kMinPos;
     HitEdge(b, e);
@@ -94,24 +81,7 @@ void MoveBug(TickContext& c) {
     b.heading = static_cast<uint8_t>(RandomInt(8));
   }
 
-  switch (b.heading) {
-    case 0:
-      ny -= s;
-      break;
-    case 1:
-    case 7:
-      ny -= r;
-      break;
-    case 3:
-    case 5:
-      ny += r;
-      break;
-    case 4:
-      ny += s;
-      break;
-    default:
-      break;
-  }
+  ny += b.heading < 8 ? yPart[b.heading] : 0;  // as the heading now stands
   if (ny < kMinPos) {
     ny = kMinPos;
     HitEdge(b, e);

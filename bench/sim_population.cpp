@@ -1,0 +1,53 @@
+// Long runs of the sandbox world: how the populations develop over many
+// ticks for several seeds.  Prints, per seed, the counts every 10000 ticks,
+// the peaks and whether the ecosystem lasted.
+//
+//   bench_sim_population [ticks] [seeds]     (defaults 100000 and 5)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/headless/headless_platform.h"
+#include "shell/state/random.h"
+#include "shell/state/shell_state.h"
+#include "sim/sandbox.h"
+#include "sim/simulation.h"
+
+int main(int argc, char** argv) {
+  const int ticks = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const int seeds = argc > 2 ? std::atoi(argv[2]) : 5;
+  HeadlessPlatform platform;
+  InstallPlatform(&platform);
+  for (int seed = 1; seed <= seeds; ++seed) {
+    ResetShellState();
+    ResetSimDisplay();
+    SeedRandomWith(static_cast<uint64_t>(seed));
+    BuildSandboxWorld([seed](int cx, int cy) {
+      return SandboxTerrainLevel(cx, cy, static_cast<uint32_t>(seed));
+    });
+    HatchFirstBugs(500);
+    int peakHerb = 0, peakCarn = 0, peakOmni = 0, peakAbno = 0, ran = 0;
+    const auto start = std::chrono::steady_clock::now();
+    std::printf("seed %d\n%8s %6s %6s %6s %6s %6s\n", seed, "tick", "total", "herb", "carn", "omni",
+                "abno");
+    for (int t = 1; t <= ticks; ++t) {
+      RunSimulationTick();
+      ran = t;
+      if (Census.PopHerb > peakHerb) peakHerb = Census.PopHerb;
+      if (Census.PopCarn > peakCarn) peakCarn = Census.PopCarn;
+      if (Census.PopOmni > peakOmni) peakOmni = Census.PopOmni;
+      if (Census.PopAbno > peakAbno) peakAbno = Census.PopAbno;
+      if (t % 10000 == 0 || Census.Population == 0) {
+        std::printf("%8d %6d %6d %6d %6d %6d\n", t, Census.Population, Census.PopHerb,
+                    Census.PopCarn, Census.PopOmni, Census.PopAbno);
+      }
+      if (Census.Population == 0) break;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("peak %d (herb %d carn %d omni %d abno %d); %s after %d ticks; %.0f ticks/s\n\n",
+                Census.PopMax, peakHerb, peakCarn, peakOmni, peakAbno,
+                Census.Population > 0 ? "alive" : "extinct", ran, ran / seconds);
+  }
+  return 0;
+}

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "screens/dialogs.h"
 #include "shell/shell.h"
 #include "shell/state/shell_state.h"
 #include "shell_fixture.h"
@@ -196,6 +197,19 @@ TEST_F(CommandKeysTest, AClickTracksTheHigherSlotAndAMissChangesNothing) {
   EXPECT_EQ(Shell.TrackedBug, 0);
   EXPECT_EQ(platform.beepCount(), 1);
 
+  // The top-left corner opens the about box instead of picking the bug there
+  // (world (924, 919) lies under screen (10, 5)).
+  AddBug(11, 924, 919);
+  Shell.MouseClockTick = static_cast<uint8_t>(platform.ClockTick() + 1);
+  platform.PushMouse(10, 5, 1);
+  platform.PushMouse(10, 5, 0, platform.NowMs() + 50);
+  platform.PushKey(kKeyEnter, platform.NowMs() + 100);  // closes the box
+  HandleCommandKeys();
+  EXPECT_EQ(Shell.TrackedBug, 0);
+  EXPECT_EQ(platform.beepCount(), 1);
+  EXPECT_TRUE(platform.ScriptEmpty());
+  KillBug(11);
+
   // The mouse is read at most once per clock tick.
   Shell.MouseClockTick = platform.ClockTick();
   platform.PushMouse(86, 86, 1);
@@ -288,6 +302,33 @@ TEST_F(CommandKeysTest, MapModeClickSpaceAndLeavingKeys) {
   platform.RequestQuit();
   MapModeScreen();
   EXPECT_EQ(Shell.ViewX, 1000);
+  platform.ClearQuitRequest();
+}
+
+}  // namespace
+
+namespace {
+
+// A window close or SIGINT must get out of every modal screen, so the main
+// loop can save; each of these would hang the test if it did not.
+TEST_F(CommandKeysTest, EveryModalScreenLeavesOnAQuitRequest) {
+  platform.RequestQuit();
+  for (int scan : {kScanF1, kScanF2, kScanF3, kScanF4}) {
+    Shell.QuitFlag = false;
+    platform.PushExtended(scan);
+    // The key is not even read: the request is quit-and-save at once.
+    HandleCommandKeys();
+    EXPECT_TRUE(Shell.QuitFlag);
+    platform.DrainKeyboard();
+  }
+  ShowAbout();
+  ShowFreeMemory();
+  ShowHelp();
+  ShowConfiguration();
+  MapModeScreen();
+  QuitPrompt();
+  EXPECT_TRUE(Shell.QuitFlag);
+  ExtinctionStop();
   platform.ClearQuitRequest();
 }
 

@@ -10,17 +10,18 @@
 namespace {
 
 constexpr uint64_t kFramesPerSecond = 70;
-// Events are read at most this often by the polls, so that a simulation pass
-// that polls thousands of times a second does not spend its time in the
-// window system; a key still arrives within a millisecond.
-constexpr uint64_t kPumpIntervalUs = 1000;
+// Events are read at most this often by the polls and delays, so that a loop
+// that polls thousands of times a second does not spend its time talking to
+// the window system; a key still arrives well within one clock tick, and the
+// pointer moves with every frame.
+constexpr uint64_t kPumpIntervalUs = 4000;
 // A poll that follows the previous one this closely, many times running, is a
 // busy wait on the clock or the keyboard; the backend then naps between polls
 // so that such a wait costs no whole core.  Polls from inside a simulation
 // pass are separated by real work and never form such a run.
 constexpr uint64_t kSpinGapNs = 2000;
 constexpr int kSpinStreak = 200;
-constexpr uint64_t kSpinNapUs = 500;
+constexpr uint64_t kSpinNapUs = 1000;
 // The program looks at the mouse buttons once per clock tick.  A click that
 // is released sooner than this is reported down until this long after its
 // press, so that a quick click is never lost between two looks.
@@ -250,8 +251,14 @@ void SdlPlatform::Service(bool pumpNow) {
 }
 
 void SdlPlatform::PumpEvents() {
+  // One read of the window system, then the queue: SDL_PollEvent would read
+  // the window system again for every event it hands out.
+  SDL_PumpEvents();
   SDL_Event event;
-  while (window_ != nullptr && SDL_PollEvent(&event)) HandleEvent(event);
+  while (window_ != nullptr &&
+         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    HandleEvent(event);
+  }
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& event) {

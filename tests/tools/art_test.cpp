@@ -25,10 +25,10 @@ TEST(GridSheet, LegendAndRowsBecomePixels) {
       "# comment\n. = 0\nx = 253\n\nimage a\n.x.\nxx.\n\n"
       "x = 7\nimage b\r\nx\r\n",
       "t.txt");
-  const ArtImage& a = SheetImage(sheet, "a", 3, 2);
+  const ArtImage& a = GridImage(sheet, "a", 3, 2);
   EXPECT_EQ(a.pixels, (std::vector<uint8_t>{0, 253, 0, 253, 253, 0}));
   // A legend line changes the legend for what follows.
-  EXPECT_EQ(SheetImage(sheet, "b", 1, 1).pixels, (std::vector<uint8_t>{7}));
+  EXPECT_EQ(GridImage(sheet, "b", 1, 1).pixels, (std::vector<uint8_t>{7}));
 }
 
 TEST(GridSheet, MalformedArtNamesFileAndLine) {
@@ -53,8 +53,8 @@ TEST(GridSheet, MalformedArtNamesFileAndLine) {
     }
   }
   GridSheet sheet = ParseGridSheet(". = 0\nimage a\n..\n", "t.txt");
-  EXPECT_THROW(SheetImage(sheet, "b"), ArtError);
-  EXPECT_THROW(SheetImage(sheet, "a", 3, 1), ArtError);
+  EXPECT_THROW(GridImage(sheet, "b"), ArtError);
+  EXPECT_THROW(GridImage(sheet, "a", 3, 1), ArtError);
   EXPECT_THROW(LoadGridSheet("/nonexistent/art.txt"), ArtError);
 }
 

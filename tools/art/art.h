@@ -1,6 +1,10 @@
 // Larvium's own pictures, palettes and sprites, made from the source art in
 // assets/ and small deterministic generators.  The data-file builder calls
 // these and writes the results into Larvium.IDF and Larvium.IMG.
+//
+// When a source-art file is missing or malformed the functions that read
+// assetsDir throw ArtError (art/pixel_grid.h), a std::runtime_error whose
+// one-line message names the file and line.
 #pragma once
 
 #include <array>

@@ -26,8 +26,8 @@ std::vector<ArtImage> BuildBugSprites(const std::string& assetsDir) {
   std::vector<ArtImage> sprites;
   for (int set = 0; set < kBugSpriteSets; ++set) {
     std::string name = BugSetName(set);
-    ArtImage straight = SheetImage(sheet, name + "_n", kBugSpriteSize, kBugSpriteSize);
-    ArtImage diagonal = SheetImage(sheet, name + "_ne", kBugSpriteSize, kBugSpriteSize);
+    ArtImage straight = GridImage(sheet, name + "_n", kBugSpriteSize, kBugSpriteSize);
+    ArtImage diagonal = GridImage(sheet, name + "_ne", kBugSpriteSize, kBugSpriteSize);
     CheckSpritePixels(straight, name + "_n", sheet.path);
     CheckSpritePixels(diagonal, name + "_ne", sheet.path);
     for (int heading = 0; heading < kBugHeadings; ++heading) {

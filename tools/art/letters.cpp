@@ -4,7 +4,7 @@ namespace {
 constexpr int kSpaceWidth = 3;
 
 const ArtImage& SmallLetter(const GridSheet& letters, char c) {
-  return SheetImage(letters, std::string("small_") + c, 0, 7);
+  return GridImage(letters, std::string("small_") + c, 0, 7);
 }
 }  // namespace
 
@@ -41,5 +41,5 @@ void DrawSmallText(ArtImage& dst, const GridSheet& letters, const std::string& t
 }
 
 const ArtImage& BigLetter(const GridSheet& letters, char letter) {
-  return SheetImage(letters, std::string("big_") + letter, 0, 12);
+  return GridImage(letters, std::string("big_") + letter, 0, 12);
 }

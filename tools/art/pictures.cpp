@@ -66,7 +66,7 @@ ArtImage BuildSmallLogo(const std::string& assetsDir) {
     }
   }
   GridSheet art = LoadGridSheet(assetsDir + "/images/logo.txt");
-  BlitMasked(logo, SheetImage(art, "logo_beetle", 24, 24), 25, 4);
+  BlitMasked(logo, GridImage(art, "logo_beetle", 24, 24), 25, 4);
   // The wordmark, twice the size of the small letters, with a drop shadow,
   // on a dark band.
   GridSheet letters = LoadLetters(assetsDir);
@@ -126,12 +126,12 @@ ArtImage BuildTrackingOffPicture(const std::string& assetsDir) {
 
 ArtImage BuildViewportPointer(const std::string& assetsDir) {
   GridSheet sheet = LoadGridSheet(assetsDir + "/images/pointers.txt");
-  return SheetImage(sheet, "viewport_pointer", 8, 8);
+  return GridImage(sheet, "viewport_pointer", 8, 8);
 }
 
 ArtImage BuildMapPointer(const std::string& assetsDir) {
   GridSheet sheet = LoadGridSheet(assetsDir + "/images/pointers.txt");
-  return SheetImage(sheet, "map_pointer", 5, 5);
+  return GridImage(sheet, "map_pointer", 5, 5);
 }
 
 std::vector<ArtImage> BuildFrameImages() {

@@ -89,7 +89,7 @@ GridSheet LoadGridSheet(const std::string& path) {
   return ParseGridSheet(text.str(), path);
 }
 
-const ArtImage& SheetImage(const GridSheet& sheet, const std::string& name, int width, int height) {
+const ArtImage& GridImage(const GridSheet& sheet, const std::string& name, int width, int height) {
   auto found = sheet.images.find(name);
   if (found == sheet.images.end()) throw ArtError(sheet.path + ": no image \"" + name + "\"");
   const ArtImage& image = found->second;

@@ -35,8 +35,8 @@ GridSheet LoadGridSheet(const std::string& path);
 
 // The named picture; ArtError when the sheet has none of that name, or when
 // it is not width x height (pass 0 to accept any size).
-const ArtImage& SheetImage(const GridSheet& sheet, const std::string& name, int width = 0,
-                           int height = 0);
+const ArtImage& GridImage(const GridSheet& sheet, const std::string& name, int width = 0,
+                          int height = 0);
 
 // Small image helpers shared by the generators.
 ArtImage MakeImage(int width, int height, uint8_t fill = 0);

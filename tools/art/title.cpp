@@ -236,7 +236,7 @@ ArtImage BuildTitlePicture(const std::string& assetsDir) {
 
   std::vector<ArtImage> sprites = BuildBugSprites(assetsDir);
   GridSheet logoArt = LoadGridSheet(assetsDir + "/images/logo.txt");
-  const ArtImage& beetle = SheetImage(logoArt, "logo_beetle", 24, 24);
+  const ArtImage& beetle = GridImage(logoArt, "logo_beetle", 24, 24);
   // A big blue grazer hurrying away to the left with a red hunter on its
   // heels, an orange forager minding its own business, and two small bugs
   // further off on the hillside.

@@ -119,9 +119,11 @@ TEST_F(Screenshots, EveryView) {
   Shot("live_map");
 
   // Watch mode: a long run fills the recent blocks of the minutes history;
-  // the hours history takes a sample only every 4096 ticks.
+  // the hours history takes a sample only every 4096 ticks, so filling it
+  // takes about a million ticks (LARVIUM_SHOTS_TICKS sets the run's length).
+  const char* ticks = std::getenv("LARVIUM_SHOTS_TICKS");
   Shell.GraphicsOn = false;
-  RunSandboxTicks(40000);
+  RunSandboxTicks(ticks ? std::atoi(ticks) : 40000);
   Shell.GraphicsOn = true;
   for (int scale = 0; scale <= 1; ++scale) {
     Shell.ViewMode = 2;

@@ -229,6 +229,19 @@ int main(int argc, char** argv) {
       DrawIndexed(landCanvas, land.img, pal, 0, 0, 3, false);
       ok &= Save(out + "/land_level" + std::to_string(level) + ".png", landCanvas);
     }
+    // The sprite test pages: one set's heading 0 in all 64 colours, on black
+    // and on mid earth.
+    Frame colours{MakeImage(320, 136, 0)};
+    for (int p = 0; p < 64; ++p) {
+      int px = 2 + 16 * (p % 16), py = 2 + 16 * (p / 16);
+      colours.Sprite(rec[kBugs + 8 * (p % 8)], px, py, (3 * p + 67) % 256);
+      for (int yy = 68 + py; yy < 68 + py + 14; ++yy)
+        for (int xx = px - 1; xx < px + 13; ++xx) PixelAt(colours.img, xx, yy) = 42;
+      colours.Sprite(rec[kBugs + 8 * (p % 8)], px, 68 + py, (3 * p + 67) % 256);
+    }
+    Canvas colourCanvas = MakeCanvas(960, 408, 0, 0, 0);
+    DrawIndexed(colourCanvas, colours.img, pal, 0, 0, 3, false);
+    ok &= Save(out + "/bug_colours.png", colourCanvas);
     Canvas view4 = MakeCanvas(656, 656, 0, 0, 0);
     DrawIndexed(view4, MockViewport(rec), pal, 0, 0, 4, false);
     ok &= Save(out + "/viewport_4x.png", view4);

@@ -143,10 +143,10 @@ void SdlPlatform::NotePoll() {
 // --- speaker ---
 
 void SdlPlatform::SoundOn(int hz) {
-  tone_.Start(hz);
+  tone_.Start(hz, NowUs());
 }
 void SdlPlatform::SoundOff() {
-  tone_.Stop();
+  tone_.Stop(NowUs());
 }
 
 // --- display ---

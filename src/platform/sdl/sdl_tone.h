@@ -6,7 +6,9 @@
 
 #include <SDL.h>
 
-#include <atomic>
+#include <cstdint>
+
+#include "platform/sdl/tone_schedule.h"
 
 class SquareTone {
  public:
@@ -15,8 +17,9 @@ class SquareTone {
   SquareTone(const SquareTone&) = delete;
   SquareTone& operator=(const SquareTone&) = delete;
 
-  void Start(int hz);  // replaces the tone that sounds
-  void Stop();
+  // Tone changes at the given (monotonic) time in microseconds.
+  void Start(int hz, uint64_t nowUs);
+  void Stop(uint64_t nowUs);
   void Close();
   bool DeviceOpen() const { return device_ != 0; }
 
@@ -29,6 +32,5 @@ class SquareTone {
   bool ownsAudioSubsystem_ = false;
   SDL_AudioDeviceID device_ = 0;
   int sampleRate_ = 48000;
-  std::atomic<int> hz_{0};  // written by the program, read by the audio thread
-  double phase_ = 0.0;      // audio thread only: position within one period, 0..1
+  ToneSchedule schedule_;
 };

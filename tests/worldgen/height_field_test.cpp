@@ -220,6 +220,18 @@ TEST(HeightField, SameRandomStateGivesTheSameField) {
   EXPECT_NE(a, c);
 }
 
+// Pins the field of one seed, so that any change to the order of the draws
+// (which fixes every world a seed makes) is seen.  Update only after checking
+// the change against the rules of the field.
+TEST(HeightField, FieldOfSeedOneIsPinned) {
+  std::vector<uint8_t> screen(320 * 200, 0);
+  SeedRandomWith(1);
+  GenerateHeightField(0, 0, 249, 179, screen.data(), 320, false, 2.0, false);
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (uint8_t b : screen) hash = (hash ^ b) * 16777619u;
+  EXPECT_EQ(hash, 2829630966u);
+}
+
 TEST(HeightField, RecordsItsSettingsAndBounds) {
   const Rect r{2, 3, 20, 9};
   auto image = FreshImage(r);

@@ -192,7 +192,7 @@ LoadStatus LoadSimulationFrom(const std::string& path, LoadReport* report) {
 }
 
 LoadStatus LoadSimulationFromBytes(const uint8_t* data, size_t size, LoadReport* report) {
-  const std::string name = "saved simulation";
+  const std::string name = "data in memory";
   if (data == nullptr || size == 0) return NotAContainer(name, report);
   // Read-only stream over the caller's bytes; nothing writes through it.
   FILE* stream = ::fmemopen(const_cast<uint8_t*>(data), size, "rb");

@@ -221,7 +221,8 @@ TEST(HeightField, SameRandomStateGivesTheSameField) {
 }
 
 // Pins the field of one seed, so that any change to the order of the draws
-// (which fixes every world a seed makes) is seen.  Update only after checking
+// (which fixes every world a seed makes) is seen.  The value agrees with a
+// separate re-statement of the rules; update it only after checking
 // the change against the rules of the field.
 TEST(HeightField, FieldOfSeedOneIsPinned) {
   std::vector<uint8_t> screen(320 * 200, 0);

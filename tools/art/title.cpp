@@ -252,7 +252,10 @@ ArtImage BuildTitlePicture(const std::string& assetsDir) {
   PaintLettering(img, letters, "LARVIUM", 18, 3);
   const std::string line = "an artificial life simulation";
   int lineX = (kWidth - SmallTextWidth(letters, line)) / 2;
-  DrawSmallText(img, letters, line, lineX + 1, 69, kTitleShadow);
+  // A dark rim all round keeps the small letters readable over the clouds.
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (dx != 0 || dy != 0) DrawSmallText(img, letters, line, lineX + dx, 68 + dy, kTitleShadow);
   DrawSmallText(img, letters, line, lineX, 68, kTitleCream + 7);
   return img;
 }

@@ -174,6 +174,7 @@ void OpenContainerStream(Container& container, FILE* stream, const std::string& 
   if (!ok) {
     std::fclose(stream);
     container = Container{};
+    container.fileName = name;
     ContainerStatus = kContainerBadFile;
     return;
   }

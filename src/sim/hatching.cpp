@@ -202,6 +202,11 @@ void HatchOffspring(int n, int father, int mother) {
 }  // namespace
 
 void HatchBug(int father, int mother) {
+  // Parents are bug numbers; anything above 4000 is no bug, and no hatch.
+  if (father > kMaxBugs || mother > kMaxBugs) {
+    RunCensus();
+    return;
+  }
   const bool firstGeneration = father <= 0 || mother <= 0;
   const int n = (!firstGeneration || SearchAreaHasLand()) ? FindSlot(father, mother) : 0;
   if (n > 0) {

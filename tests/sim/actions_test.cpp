@@ -60,7 +60,9 @@ TEST_F(ActionTest, ForagingBiteChances) {
       Step(1);
       const bool bit = draw < k.chance;
       EXPECT_EQ(FoodHere(), bit ? k.food - 1 : k.food) << "food " << k.food << " draw " << draw;
-      if (bit) EXPECT_GE(Sim.Bugs[1].energy, 130);
+      if (bit) {
+        EXPECT_GE(Sim.Bugs[1].energy, 130);
+      }
       ChainRemove(1);
     }
   }
@@ -107,7 +109,9 @@ TEST_F(ActionTest, ForagingOnABareCellDependsOnIntelligence) {
     }
     EXPECT_TRUE(SameRandomState(Rng, after)) << "INT " << k.intel;
     Rng = after;
-    if (k.intel >= 4) EXPECT_EQ(Sim.BugExt[1].action, kMoving);
+    if (k.intel >= 4) {
+      EXPECT_EQ(Sim.BugExt[1].action, kMoving);
+    }
     ChainRemove(1);
   }
 }
@@ -178,7 +182,7 @@ TEST_F(StrikeTest, AKillFeedsTheAttacker) {
   EXPECT_EQ(Sim.Bugs[2].hp, 0);
   EXPECT_EQ(CellHead(64, 63), 0);  // the dead prey left its chain
   EXPECT_EQ(Sim.BugExt[2].action, kDefending);
-  EXPECT_EQ(Sim.Bugs[1].energy, 5500);  // the end of the tick caps it
+  EXPECT_EQ(Sim.Bugs[1].energy, 5500);  // its own 2000, the prey's 3000 and 500
   EXPECT_EQ(Sim.BugExt[1].action, kResting);
   EXPECT_EQ(Sim.BugExt[1].target, 0);
   EXPECT_FALSE(c.moved);

@@ -42,7 +42,7 @@ TEST_F(BehaviourTest, EggsAdvanceEverySixteenTicksForOlderFertileReadyFemales) {
     EXPECT_EQ(Sim.BugExt[1].eggs, c.eggs + (c.advances ? 1 : 0)) << "case tick " << c.tick;
     // Metabolism takes one more; no step was taken by a resting bug.
     EXPECT_EQ(Sim.Bugs[1].energy, c.energy - cost - 1) << "case tick " << c.tick;
-    EXPECT_EQ(Sim.Bugs[1].age, c.age + 1);
+    EXPECT_EQ(int32_t{Sim.Bugs[1].age}, c.age + 1);
     ChainRemove(1);
   }
 }

@@ -78,9 +78,9 @@ TEST_F(HatchTest, AFullTableEvictsTheOldestBugOfAnotherDiet) {
   Shell.TrackedBug = 20;
   InstallCountingSeam();
   HatchBug(40, 10);
-  EXPECT_EQ(Sim.Bugs[20].age, 0);  // the newborn
-  EXPECT_EQ(Sim.Bugs[30].age, 4000);
-  EXPECT_EQ(Sim.Bugs[10].age, 5000);
+  EXPECT_EQ(int32_t{Sim.Bugs[20].age}, 0);  // the newborn
+  EXPECT_EQ(int32_t{Sim.Bugs[30].age}, 4000);
+  EXPECT_EQ(int32_t{Sim.Bugs[10].age}, 5000);
   // The evicted bug was tracked: tracking ends as if it had died.
   EXPECT_EQ(Shell.TrackedBug, 0);
   EXPECT_EQ(gSeam.showFull, 1);
@@ -96,7 +96,7 @@ TEST_F(HatchTest, AFullTableWithNoCandidateHatchesNothing) {
   const RandomState before = Rng;
   HatchBug(1, 2);
   EXPECT_TRUE(SameRandomState(before, Rng));
-  EXPECT_EQ(Sim.Bugs[7].age, 0);
+  EXPECT_EQ(int32_t{Sim.Bugs[7].age}, 0);
   EXPECT_EQ(Census.Population, 4000);  // the census still ran
 }
 
@@ -146,7 +146,7 @@ TEST_F(HatchTest, OffspringInheritFromTheParents) {
     ASSERT_EQ(b.y, 2050);
     ASSERT_EQ(b.heading, 6);
     ASSERT_EQ(b.energy, 1000);
-    ASSERT_EQ(b.age, 0);
+    ASSERT_EQ(int32_t{b.age}, 0);
     ASSERT_EQ(b.hp, MaxHp(3));
     for (int gene : {GeneSTR(3), GeneCON(3), GeneDEX(3), GeneINT(3), GeneSPD(3), GeneVIS(3)}) {
       ASSERT_TRUE(gene >= 1 && gene <= 7) << gene;  // a parent's value, or one off

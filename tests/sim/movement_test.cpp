@@ -105,7 +105,9 @@ TEST_F(MoveTest, EdgesCutTheStepTurnAtRandomAndEndFlight) {
     Move();
     const int newHeading = log.Replay({8})[0];
     EXPECT_EQ(Sim.Bugs[1].x, c.wantX);
-    if (c.wantY >= 0) EXPECT_EQ(Sim.Bugs[1].y, c.wantY);
+    if (c.wantY >= 0) {
+      EXPECT_EQ(Sim.Bugs[1].y, c.wantY);
+    }
     EXPECT_EQ(Sim.Bugs[1].heading, newHeading);
     EXPECT_EQ(Sim.BugExt[1].action, kMoving);
     ChainRemove(1);

@@ -169,11 +169,13 @@ TEST_F(ContainerTest, SaveIntoAFullDirectoryChangesNothing) {
   for (int k = 0; k < 16; ++k) {
     std::string name(1, 'B');
     name += std::to_string(k);
-    SaveBlock(c, name, &byte, 1);
+    // B0 is empty: it takes an entry but no bytes.
+    SaveBlock(c, name, &byte, k == 0 ? 0 : 1);
   }
   ASSERT_EQ(ContainerStatus, kContainerOk);
   std::fflush(c.handle);
   Bytes before = ReadAll(path);
+  EXPECT_EQ(before.size(), 8u + 2 + 16 * 20 + 15);
   SaveBlock(c, "B16", &byte, 1);
   EXPECT_EQ(ContainerStatus, kContainerFull);
   std::fflush(c.handle);

@@ -15,7 +15,16 @@ namespace {
 HeadlessPlatform gPlatform;
 
 // A world with `bugs` first-generation bugs, warmed up for a few hundred
-// ticks; a full table is topped up to 4000 after the warm-up.
+// ticks, then brought back to exactly `bugs` live bugs.
+void HoldPopulation(int bugs) {
+  while (Census.Population < bugs) HatchBug(0, 0);
+  for (int n = kMaxBugs; n >= 1 && Census.Population > bugs; --n) {
+    if (Sim.Bugs[n].hp == 0) continue;
+    DamageBug(n, 255);
+    RunCensus();
+  }
+}
+
 void SetUpWorld(int bugs) {
   InstallPlatform(&gPlatform);
   ResetShellState();
@@ -24,7 +33,7 @@ void SetUpWorld(int bugs) {
   BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 7); });
   HatchFirstBugs(bugs);
   RunSandboxTicks(300);
-  while (Census.Population < bugs) HatchBug(0, 0);
+  HoldPopulation(bugs);
 }
 
 void TickAt(benchmark::State& state) {
@@ -33,9 +42,9 @@ void TickAt(benchmark::State& state) {
   int64_t bugTicks = 0;
   for (auto _ : state) {
     // Keep the table at its size so every iteration measures the same load.
-    if (Census.Population < bugs) {
+    if (Census.Population != bugs) {
       state.PauseTiming();
-      while (Census.Population < bugs) HatchBug(0, 0);
+      HoldPopulation(bugs);
       state.ResumeTiming();
     }
     bugTicks += Census.Population;
@@ -53,9 +62,9 @@ void BugLoopAt(benchmark::State& state) {
   const int bugs = static_cast<int>(state.range(0));
   SetUpWorld(bugs);
   for (auto _ : state) {
-    if (Census.Population < bugs) {
+    if (Census.Population != bugs) {
       state.PauseTiming();
-      while (Census.Population < bugs) HatchBug(0, 0);
+      HoldPopulation(bugs);
       state.ResumeTiming();
     }
     for (int n = 1; n <= kMaxBugs; ++n) {

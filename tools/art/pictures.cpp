@@ -55,28 +55,30 @@ ArtImage BuildSmallLogo(const std::string& assetsDir) {
       PixelAt(logo, x, y) = static_cast<uint8_t>(
           std::clamp(static_cast<int>(std::floor(v + DitherThreshold(x, y))), 33, 63));
     }
-  // Grass tufts around the beetle.
+  // Grass tufts around the beetle and along the foot of the picture.
   ArtRng rng = MakeArtRng(72);
-  for (int i = 0; i < 26; ++i) {
-    int x = 3 + ArtInt(rng, kLogoWidth - 6), y = 6 + ArtInt(rng, 28);
-    if (x > 20 && x < 54) continue;  // keep the beetle clear
+  for (int i = 0; i < 34; ++i) {
+    int x = 3 + ArtInt(rng, kLogoWidth - 6);
+    int y = i < 22 ? 6 + ArtInt(rng, 20) : 49 + ArtInt(rng, 4);
+    if (y < 27 && x > 20 && x < 54) continue;  // keep the beetle clear
     for (int k = 0; k < 3 + ArtInt(rng, 3); ++k) {
       PixelAt(logo, x, y - k) = static_cast<uint8_t>(17 + std::min(k, 4));
       if (k < 2) PixelAt(logo, x + (i % 2 ? 1 : -1) * (k + 1), y - k) = 17;
     }
   }
   GridSheet art = LoadGridSheet(assetsDir + "/images/logo.txt");
-  BlitMasked(logo, GridImage(art, "logo_beetle", 24, 24), 25, 4);
+  BlitMasked(logo, GridImage(art, "logo_beetle", 24, 24), 25, 2);
   // The wordmark, twice the size of the small letters, with a drop shadow,
-  // on a dark band.
+  // on a dark band.  The about box puts its button over the bottom rows, so
+  // the band ends above them.
   GridSheet letters = LoadLetters(assetsDir);
   const std::string word = "Larvium";
   int x = (kLogoWidth - 2 * SmallTextWidth(letters, word)) / 2;
-  for (int y = 33; y <= 51; ++y)
+  for (int y = 28; y <= 45; ++y)
     for (int xx = 2; xx < kLogoWidth - 2; ++xx)
-      PixelAt(logo, xx, y) = y == 33 ? 24 : (y == 51 ? 23 : 22);
-  DrawSmallText(logo, letters, word, x + 1, 37, 6, 2);
-  DrawSmallText(logo, letters, word, x, 36, 14, 2);
+      PixelAt(logo, xx, y) = y == 28 ? 24 : (y == 45 ? 23 : 22);
+  DrawSmallText(logo, letters, word, x + 1, 31, 6, 2);
+  DrawSmallText(logo, letters, word, x, 30, 14, 2);
   BevelBox(logo, 0, 0, kLogoWidth - 1, kLogoHeight - 1);
   return logo;
 }

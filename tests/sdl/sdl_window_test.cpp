@@ -319,15 +319,15 @@ TEST_F(SdlWindow, ClockAndRetraceFollowRealTime) {
   auto msSince = [](Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
   };
-  // 18.2 ticks a second: a little over 550 ms holds 10 or 11 tick changes.
-  uint8_t first = platform->ClockTick();
+  // 18.2 ticks a second, whatever a loaded machine adds to the delay.
   auto start = Clock::now();
+  uint8_t first = platform->ClockTick();
   platform->DelayMs(550);
-  auto elapsed = msSince(start);
   int ticks = static_cast<uint8_t>(platform->ClockTick() - first);
+  auto elapsed = msSince(start);
   EXPECT_GE(elapsed, 550);
   EXPECT_GE(ticks, 10);
-  EXPECT_LE(ticks, 12);
+  EXPECT_NEAR(ticks, elapsed * 18.2065 / 1000, 1.5);
   // 35 retrace waits take about half a second at 70 Hz.
   start = Clock::now();
   for (int i = 0; i < 35; ++i) platform->WaitVerticalRetrace();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "art/art_rng.h"
+#include "art/noise.h"
 #include "art/pixel_grid.h"
 #include "art/tiles.h"
 
@@ -124,6 +125,19 @@ std::vector<ArtImage> BuildFoodOverlays() {
     std::vector<Plant> plants = PlantLayout(variant);
     for (int shade = 0; shade < kFoodShades; ++shade) {
       ArtImage img = MakeImage(kTileSize, kTileSize);
+      // A low carpet of short grass thickens with the shade, so well-fed
+      // ground reads as green cover rather than single plants.  It grows in
+      // soft patches from noise that every variant shares and that repeats
+      // with the tile, so neighbouring cells join without seams.
+      double carpet = 0.3 * shade / 15.0;
+      for (int y = 0; y < kTileSize; ++y)
+        for (int x = 0; x < kTileSize; ++x) {
+          uint32_t h = ArtHash(7000, x, y);
+          double patch = 0.55 + 0.9 * PeriodicNoise(7100, x, y, 8, 4);
+          if ((h & 0xFFFF) / 65536.0 < carpet * patch)
+            PixelAt(img, x, y) = static_cast<uint8_t>(kLeafDark + ((h >> 16) % 3 == 0 ? 1 : 0) +
+                                                      (shade >= 10 && (h >> 18) % 4 == 0 ? 1 : 0));
+        }
       int shown = 2 + shade * 34 / 15;  // 2 sprouts at shade 0, all 36 at 15
       for (const Plant& p : plants) {
         if (p.order >= shown) continue;

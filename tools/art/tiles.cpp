@@ -117,29 +117,32 @@ std::vector<ArtImage> BuildWaterTiles() {
   return tiles;
 }
 
+namespace {
+
+// Pixel `along` the wall, `across` rows 0..3 from the world's inside edge:
+// two courses of bricks eight pixels long, the second offset by half a
+// brick, each brick lit along its top and a little different in tone.
+uint8_t WallPixel(int along, int across, uint32_t seed) {
+  int course = across / 2;
+  int shifted = along + course * 4;
+  bool joint = shifted % 8 == 7;
+  int tone = static_cast<int>(ArtHash(seed, shifted / 8, course) % 2);
+  if (across % 2 == 0) return static_cast<uint8_t>(joint ? 23 : 26 + tone);
+  return static_cast<uint8_t>(joint ? 22 : 24 + tone);
+}
+
+}  // namespace
+
 ArtImage BuildHorizontalWall() {
-  // Rows: a lit top edge, two rows of stone with joints, a dark foot.
   ArtImage wall = MakeImage(kTileSize, 4);
-  for (int x = 0; x < kTileSize; ++x) {
-    bool joint = (x % 8) == 7;
-    int stone = (ArtHash(77, x / 8, 0) & 1) ? 26 : 25;
-    PixelAt(wall, x, 0) = joint ? 26 : 28;
-    PixelAt(wall, x, 1) = joint ? 23 : static_cast<uint8_t>(stone + 1);
-    PixelAt(wall, x, 2) = joint ? 23 : static_cast<uint8_t>(stone);
-    PixelAt(wall, x, 3) = 22;
-  }
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < kTileSize; ++x) PixelAt(wall, x, y) = WallPixel(x, y, 77);
   return wall;
 }
 
 ArtImage BuildVerticalWall() {
   ArtImage wall = MakeImage(4, kTileSize);
-  for (int y = 0; y < kTileSize; ++y) {
-    bool joint = (y % 8) == 7;
-    int stone = (ArtHash(78, y / 8, 0) & 1) ? 26 : 25;
-    PixelAt(wall, 0, y) = joint ? 26 : 28;
-    PixelAt(wall, 1, y) = joint ? 23 : static_cast<uint8_t>(stone + 1);
-    PixelAt(wall, 2, y) = joint ? 23 : static_cast<uint8_t>(stone);
-    PixelAt(wall, 3, y) = 22;
-  }
+  for (int y = 0; y < kTileSize; ++y)
+    for (int x = 0; x < 4; ++x) PixelAt(wall, x, y) = WallPixel(y, x, 78);
   return wall;
 }

@@ -93,4 +93,33 @@ size=$(stat -c %s Larvium.SIM)
 mode=$(od -An -tu1 -j $((263362 + 30)) -N1 Larvium.SIM | tr -d ' ')
 [[ "$mode" == 1 ]] || fail "saved view mode $mode, expected 1"
 grep -q 'Larvium v1.13' out.txt || fail "no banner on the console"
-echo "e2e_window: passed ($(( $(lines) - 1 )) ticks)"
+first=$(( $(lines) - 1 ))
+
+# Continued from the save, then ended from outside (SIGTERM, as a closed
+# window is): quit-and-save, exit 0, and the saved tick count has grown.
+tickAt() { od -An -tu4 -j $((263362 + 24)) -N4 Larvium.SIM | tr -d ' '; }
+savedTicks=$(tickAt)
+rm -f stats.csv
+"$exe" --continue --nosound --scale 2 --stats stats.csv >out.txt 2>err.txt </dev/null &
+pid=$!
+win=""
+for _ in $(seq 100); do
+  win=$(xdotool search --pid "$pid" --name '^Larvium$' 2>/dev/null | head -n1 || true)
+  [[ -n "$win" ]] && break
+  sleep 0.1
+done
+[[ -n "$win" ]] || fail "no window appeared for the continued world"
+xdotool windowfocus "$win" 2>/dev/null || true
+for _ in $(seq 60); do
+  (( $(lines) > 10 )) && break
+  press space
+  sleep 0.5
+done
+(( $(lines) > 10 )) || fail "the continued world ran no ticks"
+kill -TERM "$pid"
+rc=0
+wait "$pid" || rc=$?
+pid=""
+(( rc == 0 )) || fail "exit code $rc after SIGTERM"
+(( $(tickAt) > savedTicks + 9 )) || fail "the continued world was not saved on SIGTERM"
+echo "e2e_window: passed ($first ticks, then $(( $(lines) - 1 )) continued)"

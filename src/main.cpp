@@ -55,6 +55,11 @@ int main(int argc, char** argv) {
   if (line.headless) {
     HeadlessPlatform platform;
     platform.passConsoleThrough = true;
+    // The machine's own clock for the seed and the texts of the day; only the
+    // clock that paces the simulation is virtual.
+    platform.seed = platform.Platform::TimeSeed();
+    platform.date = platform.Platform::CurrentDate();
+    platform.time = platform.Platform::CurrentTime();
     return RunLarvium(line, platform);
   }
 #ifdef LARVIUM_HAVE_SDL

@@ -262,6 +262,33 @@ TEST_F(PerceptionTest, CourtshipByIntelligence) {
   }
 }
 
+TEST_F(PerceptionTest, OnlyFertileCarnivoreFemalesCourt) {
+  struct Case {
+    int diet, eggs;
+    bool courts;
+  };
+  const Case cases[] = {
+      {kCarnivore, 150, true}, {kCarnivore, 149, false}, {kHerbivore, 100, false}};
+  for (const Case& c : cases) {
+    BugSpec self;
+    self.diet = c.diet;
+    self.age = 728;
+    self.eggs = c.eggs;
+    self.energy = 6000;  // a sated Carnivore: no hunt unless Random(32) = 0
+    BugSpec other = self;
+    other.male = 1;
+    other.eggs = 0;
+    PlacePair(self, other);
+    SeedWhere([&] { return Notices() && (c.diet != kCarnivore || RandomInt(32) != 0); });
+    BugTick(1);
+    // Her Mating step in the same tick calls the male and lets her rest.
+    EXPECT_EQ(Sim.BugExt[2].action == kMating, c.courts) << c.diet << " eggs " << c.eggs;
+    EXPECT_EQ(Sim.BugExt[2].target == 1, c.courts);
+    ChainRemove(1);
+    ChainRemove(2);
+  }
+}
+
 TEST_F(BehaviourTest, AStaleTargetIsDroppedAndHungerStartsForaging) {
   BugSpec s;
   s.action = kAttacking;

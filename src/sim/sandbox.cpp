@@ -38,7 +38,7 @@ double Noise(int cx, int cy, int spacing, uint32_t seed) {
 int SandboxTerrainLevel(int cx, int cy, uint32_t seed) {
   const double h = 0.55 * Noise(cx, cy, 32, seed) + 0.3 * Noise(cx, cy, 12, seed + 1) +
                    0.15 * Noise(cx, cy, 5, seed + 2);
-  // About a tenth of the cells fall below the water line.
+  // Roughly a tenth of the cells (5 to 20 % by seed) fall below the water line.
   if (h < 0.3) return 0;
   const int level = 1 + static_cast<int>((h - 0.3) / 0.6 * 15);
   return level > 15 ? 15 : level;

@@ -9,8 +9,8 @@
 // Terrain level 0..15 of a cell.
 using TerrainFunction = std::function<int(int cx, int cy)>;
 
-// A deterministic rolling landscape: levels 1..15 with a few lakes (level 0)
-// covering roughly a tenth of the world, the same for the same seed.
+// A deterministic rolling landscape: levels 1..15 with lakes (level 0)
+// covering about 5 to 20 % of the world, the same for the same seed.
 int SandboxTerrainLevel(int cx, int cy, uint32_t seed);
 
 // Resets the simulation and census state, lays the terrain (chain heads 0),

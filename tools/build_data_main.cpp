@@ -1,18 +1,16 @@
 // larvium_build_data ASSETS_DIR OUT_DIR: writes Larvium.IDF, Larvium.IMG and
 // contact_sheet.png into OUT_DIR.  The same assets give the same bytes.
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "contact_sheet.h"
 #include "data_set.h"
 #include "platform/png_writer.h"
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: larvium_build_data ASSETS_DIR OUT_DIR\n");
-    return 2;
-  }
-  std::string assets = argv[1], out = argv[2];
+namespace {
+
+int BuildAll(const std::string& assets, const std::string& out) {
   static DataSet data;
   std::string error;
   if (!GatherDataSet(assets, &data, &error) ||
@@ -27,4 +25,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: larvium_build_data ASSETS_DIR OUT_DIR\n");
+    return 2;
+  }
+  try {
+    return BuildAll(argv[1], argv[2]);
+  } catch (const std::exception& e) {
+    // Malformed source art reports where it is, as one line.
+    std::fprintf(stderr, "larvium_build_data: %s\n", e.what());
+    return 1;
+  }
 }

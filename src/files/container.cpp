@@ -5,6 +5,8 @@
 // file read short, and the 16-bit entry count bounds every directory walk.
 #include "files/container.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstring>
 
@@ -138,7 +140,11 @@ void CreateContainer(Container& container, const std::string& name, uint16_t ent
 void OpenContainer(Container& container, const std::string& name) {
   ContainerStatus = kContainerOk;
   container = Container{};
-  if (!FileExists(name)) {
+  // A container is only read here, so a read-only file (an installed data
+  // file) opens as well as a writable one; anything but a regular file is no
+  // container.
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     ContainerStatus = kContainerBadFile;
     return;
   }

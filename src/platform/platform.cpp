@@ -8,6 +8,7 @@
 
 namespace {
 Platform* gActive = nullptr;
+constexpr uint32_t kFreeMemoryCap = 99999999u;
 }  // namespace
 
 Platform::Platform() { mouse.Reset(); }
@@ -35,7 +36,9 @@ void Beep() {
 }
 
 uint32_t Platform::FreeMemoryTotal() {
-  // MemAvailable, in bytes, limited to what a 32-bit figure can say.
+  // MemAvailable, in bytes.  The program never needs more than a megabyte, and
+  // the free-memory box has room for eight digits, so the figure is capped at
+  // 99,999,999 bytes: "at least this much".
   std::ifstream meminfo("/proc/meminfo");
   std::string key;
   uint64_t kb = 0;
@@ -43,10 +46,10 @@ uint32_t Platform::FreeMemoryTotal() {
   while (meminfo >> key >> kb >> unit) {
     if (key == "MemAvailable:") {
       uint64_t bytes = kb * 1024;
-      return bytes > 0x7FFFFFFFu ? 0x7FFFFFFFu : static_cast<uint32_t>(bytes);
+      return bytes > kFreeMemoryCap ? kFreeMemoryCap : static_cast<uint32_t>(bytes);
     }
   }
-  return 0x7FFFFFFFu;
+  return kFreeMemoryCap;
 }
 
 uint32_t Platform::LargestFreeBlock() { return FreeMemoryTotal(); }

@@ -216,6 +216,17 @@ TEST_F(ContainerTest, OpenChecksExistenceAndSignature) {
   WriteAll(Path("tiny.idf"), {8, 0, 0});
   OpenContainer(in, Path("tiny.idf"));
   EXPECT_EQ(ContainerStatus, kContainerBadFile);
+  OpenContainer(in, dir_.string());  // a folder is no container
+  EXPECT_EQ(ContainerStatus, kContainerBadFile);
+
+  // An installed data file is often read-only: it still opens for reading.
+  fs::permissions(good, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  OpenContainer(in, good);
+  EXPECT_EQ(ContainerStatus, kContainerOk);
+  uint8_t got = 0;
+  EXPECT_EQ(LoadBlock(in, "X", &got, 1), 1u);
+  EXPECT_EQ(got, 1);
+  CloseContainer(in);
 }
 
 TEST_F(ContainerTest, HostileDirectoriesOnlyEverReadShort) {

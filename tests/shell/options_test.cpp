@@ -2,6 +2,12 @@
 #include "shell/options.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -95,6 +101,48 @@ TEST(OptionsTest, BugTestRule) {
   for (const char* no : {"--BUGTEST", "BUGTEST2", "//bugtest", "", "-", "BUG TEST"}) {
     EXPECT_FALSE(IsBugTestArgument(no)) << no;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The program itself: a bad value is one line on standard error and exit
+// code 2; --help and --version print and exit 0.
+TEST(OptionsTest, TheProgramExitsTwoOnABadValue) {
+  const std::string exe = std::string(LARVIUM_BUILD_DIR) + "/larvium";
+  if (::access(exe.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built";
+  char pattern[] = "/tmp/larvium-options-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  struct Case {
+    const char* args;
+    int code;
+  };
+  const Case cases[] = {
+      {"--seed x", 2},
+      {"--ticks -1", 2},
+      {"--headless --ticks 5 --stats", 2},
+      {"--headless --ticks 0 --stats /nonexistent/dir/s.csv", 2},
+      {"--help", 0},
+      {"--version", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string command =
+        "cd " + dir + " && " + exe + " " + c.args + " >out.txt 2>err.txt </dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(status), c.code) << c.args;
+    std::ifstream err(dir + "/err.txt");
+    std::string first, second;
+    std::getline(err, first);
+    const bool more = static_cast<bool>(std::getline(err, second));
+    if (c.code == 2) {
+      EXPECT_EQ(first.rfind("larvium: ", 0), 0u) << c.args;
+      EXPECT_FALSE(more) << c.args;
+    }
+  }
+  std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace

@@ -185,7 +185,21 @@ TEST_F(SessionTest, TheSameSeedAndInputGiveTheSameFile) {
     file = ReadFile("Larvium.SIM");
   }
   ASSERT_EQ(files[0].size(), 269762u);
-  EXPECT_TRUE(files[0] == files[1]);
+  ASSERT_EQ(files[1].size(), files[0].size());
+  // The blocks follow the 330-byte directory: grids of 45000, tables of 64016.
+  const size_t starts[] = {330, 45330, 90330, 135330, 199346, 263362, 269506, 269762};
+  const char* const names[] = {"ALT.MAP", "FOOD.MAP", "BUG.MAP", "BUG.DAT",
+                               "DAT.DAT", "SIM.CFG",  "VER.DAT"};
+  for (size_t i = 0; i < files[0].size(); ++i) {
+    if (files[0][i] == files[1][i]) continue;
+    std::string where = "the directory";
+    for (int b = 0; b < 7; ++b) {
+      if (i >= starts[b] && i < starts[b + 1]) {
+        where = std::string(names[b]) + " offset " + std::to_string(i - starts[b]);
+      }
+    }
+    FAIL() << "the saves differ first at byte " << i << ", " << where;
+  }
 }
 
 TEST_F(SessionTest, EscThenYSavesAndAFailedSaveSaysSo) {

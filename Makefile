@@ -41,7 +41,7 @@ test-asan: build-asan
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS)
+	cmake --build --preset fuzz -j $(JOBS) --target larvium_fuzz_targets larvium_data
 	bash fuzz/run_all.sh build-fuzz
 
 test: test-release test-asan fuzz

@@ -11,10 +11,10 @@ namespace {
 
 // Foliage entries of the default palette, dark to light, and the extras.
 constexpr uint8_t kLeafDark = 16;
-constexpr uint8_t kLeafLight = 21;
 constexpr uint8_t kDryStem = 6;  // brown: the first sprouts are half dry
 constexpr uint8_t kBrightGreen = 10;
-constexpr uint8_t kFlowerYellow = 14;
+// Not yellow: yellow (14) marks the tracked bug in the viewport.
+constexpr uint8_t kFlowerPink = 13;
 constexpr uint8_t kFlowerWhite = 15;
 
 enum class PlantKind { kTuft, kBush, kClover };
@@ -64,7 +64,7 @@ void DrawBush(ArtImage& img, const Plant& p, int shade, int grow) {
     }
   Put(img, p.x + r, p.y + r, kLeafDark);
   if (p.flowers && shade >= 9) {
-    Put(img, p.x - r / 2, p.y - r / 2, kFlowerYellow);
+    Put(img, p.x - r / 2, p.y - r / 2, kFlowerPink);
     if (r >= 2) Put(img, p.x + r / 2, p.y, kFlowerWhite);
   }
 }

@@ -220,6 +220,14 @@ TEST_F(SessionTest, EscThenYSavesAndAFailedSaveSaysSo) {
     EXPECT_NE(p.errors.find("could not be saved"), std::string::npos);
     EXPECT_TRUE(fs::is_directory("Larvium.SIM"));
   }
+  {
+    // A screenshot that cannot be written is reported; the world is still saved.
+    fs::remove("Larvium.SIM");
+    HeadlessPlatform p;
+    EXPECT_EQ(RunWith(p, 2, {"--screenshot", "no/such/folder/end.png"}), 1);
+    EXPECT_NE(p.errors.find("cannot write the screenshot"), std::string::npos);
+    EXPECT_EQ(fs::file_size("Larvium.SIM"), 269762u);
+  }
 }
 
 TEST_F(SessionTest, AQuitRequestBeforeAWorldExistsSavesNothing) {

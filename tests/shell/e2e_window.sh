@@ -9,6 +9,10 @@
 set -euo pipefail
 
 exe=$(readlink -f "${1:?usage: e2e_window.sh path/to/larvium}")
+# In a sanitizer build the window system's own libraries (D-Bus, the X
+# client) keep allocations to the end; the program's own memory is checked
+# for leaks by the headless tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 if [[ -z "${DISPLAY:-}" || "${LARVIUM_E2E_INNER:-}" != 1 ]]; then
   exec env LARVIUM_E2E_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$exe"
 fi

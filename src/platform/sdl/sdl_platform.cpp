@@ -165,6 +165,16 @@ bool SdlPlatform::StartDisplay(std::string* reason) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system");
   videoStarted_ = true;
+  // Without a window system SDL falls back on drivers that show nothing; a
+  // program nobody can see or answer is no display at all, unless asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr &&
+      (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+    SDL_SetError("no window system (is DISPLAY set?); --headless runs without one");
+    return fail("cannot open a window");
+  }
 
   const int pictureH = options_.square ? kScreenHeight : 240;
   int scale = options_.scale;

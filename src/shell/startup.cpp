@@ -93,11 +93,11 @@ void ContinueOrGenerate() {
     TextScreen(0, 190, "Initializing...", 10, 1);
     std::string error;
     if (LoadSavedWorld(&error)) return;
-    const std::string line = "Larvium.SIM could not be read (" + error + "); a new world is made.";
     ClearDevice();
-    TextScreen(0, 182, line.substr(0, 63), 12, 1);
+    TextScreen(0, 174, error.substr(0, 63), 12, 1);
+    TextScreen(0, 182, "A new world is made.", 12, 1);
     WaitTicks(54);
-    Run.afterGraphicsMessage += line + "\n";
+    Run.afterGraphicsMessage += error + " A new world is made.\n";
   }
   GenerateNewWorld();
 }

@@ -7,10 +7,13 @@
 bool LoadSavedWorld(std::string* error) {
   LoadReport report;
   const LoadStatus status = LoadSimulationFrom(SavedWorldFile(), &report);
-  // What the load repaired is told on the console once graphics end.
-  for (const std::string& line : report.lines) Run.afterGraphicsMessage += line + "\n";
-  if (status == LoadStatus::kLoaded) return true;
-  *error = report.lines.empty() ? "not a saved simulation" : report.lines.front();
+  if (status == LoadStatus::kLoaded) {
+    // What the load repaired is told on the console once graphics end.
+    for (const std::string& line : report.lines) Run.afterGraphicsMessage += line + "\n";
+    return true;
+  }
+  *error =
+      report.lines.empty() ? "\"Larvium.SIM\" holds no saved simulation." : report.lines.front();
   return false;
 }
 

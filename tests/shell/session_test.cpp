@@ -153,7 +153,10 @@ TEST_F(SessionTest, AContinuedWorldGoesOnAndAnUnreadableOneIsReplaced) {
     HeadlessPlatform p;
     ASSERT_EQ(RunWith(p, 2, {"--continue"}), 0);
     EXPECT_EQ(Shell.TickCount, 2);  // a new world
-    EXPECT_NE(p.console.find("Larvium.SIM could not be read"), std::string::npos);
+    const std::string told =
+        "\"Larvium.SIM\" cannot be read as a saved simulation. A new world is made.\n";
+    EXPECT_NE(p.console.find(told), std::string::npos);
+    EXPECT_EQ(p.console.find(told), p.console.rfind(told));  // said once
     EXPECT_EQ(fs::file_size("Larvium.SIM"), 269762u);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -161,6 +162,11 @@ bool SdlPlatform::StartDisplay(std::string* reason) {
   // Quit signals are the program's own (InstallQuitSignals); vsync would make
   // presenting block.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Where OpenGL is drawn in software (no GPU: virtual machines, remote
+  // desktops), its default pool of render threads costs more than scaling one
+  // 320x200 picture; one thread does it at two thirds of the CPU.  The user's
+  // own setting wins, and a real GPU never reads this.
+  setenv("LP_NUM_THREADS", "1", 0);
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system");

@@ -359,6 +359,41 @@ TEST(SdlNoWindow, FailedStartGivesTheReasonAndThePlatformStillWorks) {
   p.CloseDisplay();
 }
 
+// Without a window system SDL would fall back on a driver that shows nothing,
+// leaving a program that nobody can see or answer; that is no display.
+TEST(SdlNoWindow, AnInvisibleDriverIsNoDisplayUnlessAskedFor) {
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool set;
+  } saved[] = {
+      {"DISPLAY", "", false}, {"WAYLAND_DISPLAY", "", false}, {"SDL_VIDEODRIVER", "", false}};
+  for (Saved& s : saved) {
+    if (const char* v = std::getenv(s.name)) s = {s.name, v, true};
+    unsetenv(s.name);
+  }
+  {
+    SdlPlatform p(SdlOptions{});
+    std::string reason;
+    EXPECT_FALSE(p.StartDisplay(&reason));
+    EXPECT_EQ(p.window(), nullptr);
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  {
+    SdlPlatform p(SdlOptions{});
+    std::string reason;
+    EXPECT_TRUE(p.StartDisplay(&reason)) << reason;  // asked for by name
+    p.CloseDisplay();
+  }
+  for (const Saved& s : saved) {
+    if (s.set) {
+      setenv(s.name, s.value.c_str(), 1);
+    } else {
+      unsetenv(s.name);
+    }
+  }
+}
+
 TEST(SdlSound, NoAudioDeviceMeansSilenceNotFailure) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   {

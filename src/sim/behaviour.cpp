@@ -35,6 +35,30 @@ void DamageBug(int n, int amount) {
   if (n == Shell.TrackedBug) ReleaseTrackedBug(n);
 }
 
+namespace {
+
+// The widest search box: vision ranges up to 384, so 3 cells each way.
+constexpr int kMaxSearchCells = 7 * 7;
+
+// The chain heads of the occupied cells of columns x0..x1, rows y0..y1, in
+// scan order (x outer, y inner).  Most cells are empty, so the heads are
+// gathered without a branch per cell and only the occupied ones are walked.
+int OccupiedHeads(int x0, int x1, int y0, int y1, int16_t heads[kMaxSearchCells]) {
+  int count = 0;
+  for (int x = x0; x <= x1; ++x) {
+    const int column = CellIndexOf(x, 0);  // inside the grid by the bounds
+    for (int y = y0; y <= y1; ++y) {
+      const int cell = column + y;
+      const int u = ((Sim.AltMap[cell] & 0x0F) << 8) | Sim.BugMap[cell];
+      heads[count] = static_cast<int16_t>(u);
+      count += u >= 1 && u <= kMaxBugs;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
 int FindNearestBug(int n) {
   const BugRec& self = Sim.Bugs[n];
   const int vision = VisionRange(n);
@@ -44,25 +68,26 @@ int FindNearestBug(int n) {
   const int x1 = cx + r > kWorldWidth - 1 ? kWorldWidth - 1 : cx + r;
   const int y0 = cy - r < 0 ? 0 : cy - r;
   const int y1 = cy + r > kWorldHeight - 1 ? kWorldHeight - 1 : cy + r;
+  int16_t heads[kMaxSearchCells];
+  const int occupied = OccupiedHeads(x0, x1, y0, y1, heads);
   int best = 0;
-  int bestDistance = 0x7FFFFFFF;
-  for (int x = x0; x <= x1; ++x) {
-    for (int y = y0; y <= y1; ++y) {
-      const int cell = CellIndexOf(x, y);  // inside the grid by the bounds above
-      int u = ((Sim.AltMap[cell] & 0x0F) << 8) | Sim.BugMap[cell];
-      // At most 200 bugs per chain, so a damaged chain cannot hang the scan.
-      for (int visited = 0; visited < 200 && u >= 1 && u <= kMaxBugs; ++visited) {
-        const BugRec& other = Sim.Bugs[u];
-        if (u != n && other.hp > 0) {
-          const int d = ChebyshevDistance(static_cast<int16_t>(other.x - self.x),
-                                          static_cast<int16_t>(other.y - self.y));
-          if (d < vision && d < bestDistance) {
-            best = u;
-            bestDistance = d;
-          }
+  // A bug is taken when it is nearer than both the vision range and the best
+  // so far; starting the best distance at the range makes that one test.
+  int bestDistance = vision;
+  for (int i = 0; i < occupied; ++i) {
+    int u = heads[i];
+    // At most 200 bugs per chain, so a damaged chain cannot hang the scan.
+    for (int visited = 0; visited < 200 && u >= 1 && u <= kMaxBugs; ++visited) {
+      const BugRec& other = Sim.Bugs[u];
+      if (u != n && other.hp > 0) {
+        const int d = ChebyshevDistance(static_cast<int16_t>(other.x - self.x),
+                                        static_cast<int16_t>(other.y - self.y));
+        if (d < bestDistance) {
+          best = u;
+          bestDistance = d;
         }
-        u = Sim.BugExt[u].chainNext;
       }
+      u = Sim.BugExt[u].chainNext;
     }
   }
   return best;

@@ -40,10 +40,9 @@ void ForagingStep(TickContext& c) {
   if (RandomInt(100) < chance) {
     food = static_cast<uint8_t>(f - 1);
     int energy = b.energy + RandomInt(31) + 30;
-    const int maxEnergy = MaxEnergy(n);
-    if (energy > maxEnergy) energy = maxEnergy;
+    if (energy > c.maxEnergy) energy = c.maxEnergy;
     b.energy = static_cast<int16_t>(energy);
-    if ((b.energy > HungerLevel(n) && RandomInt(2) == 0) || RandomInt(30) == 0) {
+    if ((b.energy > c.hunger && RandomInt(2) == 0) || RandomInt(30) == 0) {
       e.action = kResting;
     }
   } else if (RandomInt(60) == 0) {
@@ -165,7 +164,7 @@ void RestingStep(TickContext& c) {
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
   if (RandomInt(40) == 0) e.action = kMoving;
-  if (b.energy < HungerLevel(n) && DietOf(n) == kCarnivore) e.action = kMoving;
+  if (c.diet == kCarnivore && b.energy < c.hunger) e.action = kMoving;
   if (RandomInt(40) == 0) b.heading = static_cast<uint8_t>(RandomInt(8));
   e.target = 0;
 }

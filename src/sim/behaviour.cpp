@@ -107,11 +107,11 @@ void Perceive(TickContext& c) {
   if (!(RandomInt(16) < c.intel + 4 && RandomInt(8) == 0)) return;
   const int u = FindNearestBug(n);
   if (u == 0) return;
-  const int diet = DietOf(n), uDiet = DietOf(u);
+  const int diet = c.diet, uDiet = DietOf(u);
   const int gender = GenderOf(n), uGender = GenderOf(u);
 
   if (diet & 2) {  // hunts
-    if ((b.energy < HungerLevel(n) || RandomInt(32) == 0) &&
+    if ((b.energy < c.hunger || RandomInt(32) == 0) &&
         (uDiet == kAbnormal || uDiet == kHerbivore || RandomInt(4) == 0 || b.energy < 100) &&
         (uDiet != diet || uGender == gender)) {
       e.target = static_cast<int16_t>(u);
@@ -144,7 +144,8 @@ void Perceive(TickContext& c) {
 }
 
 // Step 8: drop a target that no longer lives; hunger may start foraging.
-void CheckTarget(int n) {
+void CheckTarget(const TickContext& c) {
+  const int n = c.n;
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
   if (e.target > 0 && BugLive(e.target)) return;
@@ -152,8 +153,8 @@ void CheckTarget(int n) {
   if (!((e.action != kMating && e.action != kFleeing) || RandomInt(20) == 0)) return;
   // Only plant eaters below their hunger level can pass a test.
   const int energy = b.energy;
-  const int hunger = HungerLevel(n);
-  if (!(DietOf(n) & 1) || energy >= hunger) return;
+  const int hunger = c.hunger;
+  if (!(c.diet & 1) || energy >= hunger) return;
   bool forage = RandomInt(100) == 0;
   if (energy < hunger - 100 && RandomInt(70) == 0) forage = true;
   if (energy < hunger - 200 && RandomInt(50) == 0) forage = true;
@@ -179,14 +180,9 @@ void InspectorRefreshTest() {
 void LiveBugTick(int n) {
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
-  TickContext c;
-  c.n = n;
-  c.str = GeneSTR(n);
-  c.con = GeneCON(n);
-  c.dex = GeneDEX(n);
-  c.intel = GeneINT(n);
-  c.vision = VisionRange(n);
-  c.speed = Speed(n);
+  // Metabolism and ageing below leave the position alone, so the start cell
+  // is the one taken here.
+  TickContext c = TickContextOf(n);
 
   const uint32_t tick = static_cast<uint32_t>(Shell.TickCount);
   // Eggs (see EggScaleFor for counters that count in units of k egg steps).
@@ -208,20 +204,15 @@ void LiveBugTick(int n) {
   if (b.energy < 0) b.energy = 0;
   if (b.age < 0x7FFFFFFF) ++b.age;
 
-  c.moved = false;
-  c.ox = b.x / 128;
-  c.oy = b.y / 128;
-
   if (e.target == 0 && (e.action == kResting || e.action == kMoving)) Perceive(c);
-  CheckTarget(n);
+  CheckTarget(c);
   RunActionStep(c);
   if (c.moved) MoveBug(c);
 
   // Starvation, the energy ceiling, old age.
   if (b.energy <= 0 && RandomInt(150) == 0) DamageBug(n, 1);
-  const int maxEnergy = MaxEnergy(n);
-  if (b.energy > maxEnergy) b.energy = static_cast<int16_t>(maxEnergy);
-  if (Census.LifespanLimit[DietOf(n)] <= b.age && RandomInt(10) == 0) DamageBug(n, 1);
+  if (b.energy > c.maxEnergy) b.energy = static_cast<int16_t>(c.maxEnergy);
+  if (Census.LifespanLimit[c.diet] <= b.age && RandomInt(10) == 0) DamageBug(n, 1);
 }
 
 }  // namespace

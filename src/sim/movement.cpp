@@ -40,6 +40,19 @@ int DiagonalStep(int speed) {
   return (2 * speed + 1) / 3;
 }
 
+// Unit steps of the eight headings, clockwise from north.
+constexpr int8_t kHeadingX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int8_t kHeadingY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
+// One axis of a step along `heading`: the straight step s on the four main
+// headings, the diagonal step r on the odd ones, nothing for a heading above 7
+// (only a damaged table has one).  Looked up rather than branched on: the
+// heading differs from bug to bug, so a switch would mispredict on most steps.
+int StepPart(const int8_t (&unit)[8], int heading, int s, int r) {
+  if (heading >= 8) return 0;
+  return unit[heading] * ((heading & 1) ? r : s);
+}
+
 // Cut to an edge: a new random heading, and flight ends there.
 void HitEdge(BugRec& b, BugExtRec& e) {
   b.heading = static_cast<uint8_t>(RandomInt(8));
@@ -64,11 +77,7 @@ void MoveBug(TickContext& c) {
   const int x = b.x, y = b.y;
   int nx = x, ny = y;
 
-  // Step parts by heading, looked up rather than branched on: the heading
-  // differs from bug to bug, so a switch would mispredict on most steps.
-  const int xPart[8] = {0, r, s, r, 0, -r, -s, -r};
-  const int yPart[8] = {-s, -r, 0, r, s, r, 0, -r};
-  nx += b.heading < 8 ? xPart[b.heading] : 0;
+  nx += StepPart(kHeadingX, b.heading, s, r);
   if (nx < kMinPos) {
     nx = kMinPos;
     HitEdge(b, e);
@@ -81,7 +90,7 @@ void MoveBug(TickContext& c) {
     b.heading = static_cast<uint8_t>(RandomInt(8));
   }
 
-  ny += b.heading < 8 ? yPart[b.heading] : 0;  // as the heading now stands
+  ny += StepPart(kHeadingY, b.heading, s, r);  // as the heading now stands
   if (ny < kMinPos) {
     ny = kMinPos;
     HitEdge(b, e);

@@ -8,16 +8,7 @@ class ActionTest : public SimTest {
  protected:
   // The action step of bug n with the tick's working values.
   TickContext Step(int n) {
-    TickContext c;
-    c.n = n;
-    c.str = GeneSTR(n);
-    c.con = GeneCON(n);
-    c.dex = GeneDEX(n);
-    c.intel = GeneINT(n);
-    c.vision = VisionRange(n);
-    c.speed = Speed(n);
-    c.ox = Sim.Bugs[n].x / 128;
-    c.oy = Sim.Bugs[n].y / 128;
+    TickContext c = TickContextOf(n);
     RunActionStep(c);
     return c;
   }

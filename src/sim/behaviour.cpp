@@ -99,12 +99,18 @@ bool IsAdult(int n) {
   return Sim.Bugs[n].age >= Maturation(n);
 }
 
-// Step 7: an idle bug may notice the nearest bug and pick it as prey or mate.
+// Step 7: an idle bug may look around (the two draws of LooksAround), notice
+// the nearest bug and pick it as prey or mate.  Most bugs do not look around
+// on a given tick, so that test stays in the tick and the rest of the step,
+// with its search, is only called for those that do.
+bool LooksAround(const TickContext& c) {
+  return RandomInt(16) < c.intel + 4 && RandomInt(8) == 0;
+}
+
 void Perceive(TickContext& c) {
   const int n = c.n;
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
-  if (!(RandomInt(16) < c.intel + 4 && RandomInt(8) == 0)) return;
   const int u = FindNearestBug(n);
   if (u == 0) return;
   const int diet = c.diet, uDiet = DietOf(u);
@@ -204,7 +210,9 @@ void LiveBugTick(int n) {
   if (b.energy < 0) b.energy = 0;
   if (b.age < 0x7FFFFFFF) ++b.age;
 
-  if (e.target == 0 && (e.action == kResting || e.action == kMoving)) Perceive(c);
+  if (e.target == 0 && (e.action == kResting || e.action == kMoving) && LooksAround(c)) {
+    Perceive(c);
+  }
   CheckTarget(c);
   RunActionStep(c);
   if (c.moved) MoveBug(c);

@@ -36,7 +36,7 @@ void ForagingStep(TickContext& c) {
     }
     return;
   }
-  const int chance = (f / 32 + 1) * c.intel + 8 + c.dex;
+  const int chance = (f / 32 + 1) * c.intel + 8 + GeneDEX(n);
   if (RandomInt(100) < chance) {
     food = static_cast<uint8_t>(f - 1);
     int energy = b.energy + RandomInt(31) + 30;
@@ -60,7 +60,7 @@ void AttackingStep(TickContext& c) {
     return;
   }
   const int d = BugDistance(n, t);
-  if (d > c.vision || RandomInt(100) == 0) {
+  if (d > VisionRange(n) || RandomInt(100) == 0) {
     e.action = kResting;
     e.target = 0;
     return;
@@ -70,8 +70,8 @@ void AttackingStep(TickContext& c) {
   if (d <= kContact) {
     te.target = static_cast<int16_t>(n);
     if (te.action != kDefending && te.action != kFleeing) te.action = kFleeing;
-    if (RandomInt(24) < c.dex + 16 - GeneDEX(t)) {
-      int damage = c.str + 3 - GeneCON(t);
+    if (RandomInt(24) < GeneDEX(n) + 16 - GeneDEX(t)) {
+      int damage = GeneSTR(n) + 3 - GeneCON(t);
       if (damage < 1) damage = 1;
       DamageBug(t, damage);
       if (tb.hp > 0) {
@@ -113,7 +113,7 @@ void MaleMatingStep(TickContext& c) {
     return;
   }
   const int d = BugDistance(n, t);
-  if (d > c.vision || RandomInt(100) == 0) {
+  if (d > VisionRange(n) || RandomInt(100) == 0) {
     e.action = kResting;
     e.target = 0;
     return;
@@ -146,7 +146,7 @@ void FleeingStep(TickContext& c) {
     e.action = kMoving;
     return;
   }
-  if ((BugDistance(n, t) <= c.vision || RandomInt(2) == 1) && RandomInt(100) != 0) {
+  if ((BugDistance(n, t) <= VisionRange(n) || RandomInt(2) == 1) && RandomInt(100) != 0) {
     const BugRec& tb = Sim.Bugs[t];
     b.heading = static_cast<uint8_t>(
         HeadingAway(static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));

@@ -5,13 +5,13 @@
 
 #include "sim/world.h"
 
+// A bug's genes and traits are fixed for the whole tick (they change only
+// when its slot is hatched into, and a live bug's slot never is), so the
+// values every tick needs are decoded once here; those only some actions need
+// (STR, DEX, vision range, speed) are read from the genes where they are used.
 struct TickContext {
   int n = 0;
-  int str = 0, con = 0, dex = 0, intel = 0;
-  int vision = 0;  // VisionRange
-  int speed = 0;
-  // Fixed for the whole tick: a bug's genes and traits change only when its
-  // slot is hatched into, and a live bug's slot never is.
+  int intel = 0;
   int diet = 0;
   int hunger = 0;      // HungerLevel
   int maxEnergy = 0;   // MaxEnergy
@@ -23,12 +23,7 @@ struct TickContext {
 inline TickContext TickContextOf(int n) {
   TickContext c;
   c.n = n;
-  c.str = GeneSTR(n);
-  c.con = GeneCON(n);
-  c.dex = GeneDEX(n);
   c.intel = GeneINT(n);
-  c.vision = VisionRange(n);
-  c.speed = Speed(n);
   c.diet = DietOf(n);
   c.hunger = HungerLevel(n);
   c.maxEnergy = MaxEnergy(n);

@@ -72,7 +72,7 @@ void MoveBug(TickContext& c) {
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
   if (b.energy > 0) --b.energy;
-  const int s = c.speed;
+  const int s = Speed(n);
   const int r = DiagonalStep(s);
   const int x = b.x, y = b.y;
   int nx = x, ny = y;

@@ -40,12 +40,7 @@ class MoveTest : public SimTest {
   // Runs the movement step for bug 1 with no food on the world, so the food
   // pull never applies unless a test puts food down.
   TickContext Move() {
-    TickContext c;
-    c.n = 1;
-    c.intel = GeneINT(1);
-    c.speed = Speed(1);
-    c.ox = Sim.Bugs[1].x / 128;
-    c.oy = Sim.Bugs[1].y / 128;
+    TickContext c = TickContextOf(1);
     MoveBug(c);
     return c;
   }

@@ -10,16 +10,16 @@ namespace {
 
 constexpr int kContact = 40;  // position units, just under a third of a cell
 
-void MovingStep(TickContext& c) {
+void MovingStep(TickContext& c, RandomStream& rng) {
   BugRec& b = Sim.Bugs[c.n];
   BugExtRec& e = Sim.BugExt[c.n];
-  if (RandomInt(20) == 0) b.heading = static_cast<uint8_t>((b.heading + RandomInt(3) + 7) & 7);
-  if (RandomInt(40) == 0) e.action = kResting;
+  if (rng.Int(20) == 0) b.heading = static_cast<uint8_t>((b.heading + rng.Int(3) + 7) & 7);
+  if (rng.Int(40) == 0) e.action = kResting;
   c.moved = true;
   e.target = 0;
 }
 
-void ForagingStep(TickContext& c) {
+void ForagingStep(TickContext& c, RandomStream& rng) {
   const int n = c.n;
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
@@ -30,27 +30,27 @@ void ForagingStep(TickContext& c) {
     if (c.intel >= 4) {
       e.action = kMoving;
     } else if (c.intel >= 2) {
-      e.action = static_cast<uint8_t>(RandomInt(2));
-    } else if (RandomInt(10) == 0) {
-      e.action = static_cast<uint8_t>(RandomInt(2));
+      e.action = static_cast<uint8_t>(rng.Int(2));
+    } else if (rng.Int(10) == 0) {
+      e.action = static_cast<uint8_t>(rng.Int(2));
     }
     return;
   }
   const int chance = (f / 32 + 1) * c.intel + 8 + GeneDEX(n);
-  if (RandomInt(100) < chance) {
+  if (rng.Int(100) < chance) {
     food = static_cast<uint8_t>(f - 1);
-    int energy = b.energy + RandomInt(31) + 30;
+    int energy = b.energy + rng.Int(31) + 30;
     if (energy > c.maxEnergy) energy = c.maxEnergy;
     b.energy = static_cast<int16_t>(energy);
-    if ((b.energy > c.hunger && RandomInt(2) == 0) || RandomInt(30) == 0) {
+    if ((b.energy > c.hunger && rng.Int(2) == 0) || rng.Int(30) == 0) {
       e.action = kResting;
     }
-  } else if (RandomInt(60) == 0) {
-    e.action = static_cast<uint8_t>(RandomInt(2));
+  } else if (rng.Int(60) == 0) {
+    e.action = static_cast<uint8_t>(rng.Int(2));
   }
 }
 
-void AttackingStep(TickContext& c) {
+void AttackingStep(TickContext& c, RandomStream& rng) {
   const int n = c.n;
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
@@ -60,7 +60,7 @@ void AttackingStep(TickContext& c) {
     return;
   }
   const int d = BugDistance(n, t);
-  if (d > VisionRange(n) || RandomInt(100) == 0) {
+  if (d > VisionRange(n) || rng.Int(100) == 0) {
     e.action = kResting;
     e.target = 0;
     return;
@@ -70,10 +70,12 @@ void AttackingStep(TickContext& c) {
   if (d <= kContact) {
     te.target = static_cast<int16_t>(n);
     if (te.action != kDefending && te.action != kFleeing) te.action = kFleeing;
-    if (RandomInt(24) < GeneDEX(n) + 16 - GeneDEX(t)) {
+    if (rng.Int(24) < GeneDEX(n) + 16 - GeneDEX(t)) {
       int damage = GeneSTR(n) + 3 - GeneCON(t);
       if (damage < 1) damage = 1;
+      rng.Store();
       DamageBug(t, damage);
+      rng.Load();
       if (tb.hp > 0) {
         c.moved = true;
       } else {
@@ -86,8 +88,10 @@ void AttackingStep(TickContext& c) {
     }
     return;
   }
+  rng.Store();
   b.heading = static_cast<uint8_t>(
       HeadingToward(static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
+  rng.Load();
   c.moved = true;
 }
 
@@ -103,7 +107,7 @@ void FemaleMatingStep(TickContext& c) {
   e.target = 0;
 }
 
-void MaleMatingStep(TickContext& c) {
+void MaleMatingStep(TickContext& c, RandomStream& rng) {
   const int n = c.n;
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
@@ -113,7 +117,7 @@ void MaleMatingStep(TickContext& c) {
     return;
   }
   const int d = BugDistance(n, t);
-  if (d > VisionRange(n) || RandomInt(100) == 0) {
+  if (d > VisionRange(n) || rng.Int(100) == 0) {
     e.action = kResting;
     e.target = 0;
     return;
@@ -126,17 +130,21 @@ void MaleMatingStep(TickContext& c) {
       te.eggs = 0;
       te.target = static_cast<int16_t>(n);
       te.action = kMating;
+      rng.Store();
       HatchBug(n, t);
+      rng.Load();
       e.target = 0;
     }
     return;
   }
+  rng.Store();
   b.heading = static_cast<uint8_t>(
       HeadingToward(static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
+  rng.Load();
   c.moved = true;
 }
 
-void FleeingStep(TickContext& c) {
+void FleeingStep(TickContext& c, RandomStream& rng) {
   const int n = c.n;
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
@@ -146,10 +154,12 @@ void FleeingStep(TickContext& c) {
     e.action = kMoving;
     return;
   }
-  if ((BugDistance(n, t) <= VisionRange(n) || RandomInt(2) == 1) && RandomInt(100) != 0) {
+  if ((BugDistance(n, t) <= VisionRange(n) || rng.Int(2) == 1) && rng.Int(100) != 0) {
     const BugRec& tb = Sim.Bugs[t];
+    rng.Store();
     b.heading = static_cast<uint8_t>(
         HeadingAway(static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
+    rng.Load();
     c.moved = true;
   } else {
     e.action = kMoving;
@@ -159,41 +169,46 @@ void FleeingStep(TickContext& c) {
 
 // Resting, and every code that is not an action of its own (Defending is
 // never entered, but behaves as Resting when found in a table).
-void RestingStep(TickContext& c) {
+void RestingStep(TickContext& c, RandomStream& rng) {
   const int n = c.n;
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
-  if (RandomInt(40) == 0) e.action = kMoving;
+  if (rng.Int(40) == 0) e.action = kMoving;
   if (c.diet == kCarnivore && b.energy < c.hunger) e.action = kMoving;
-  if (RandomInt(40) == 0) b.heading = static_cast<uint8_t>(RandomInt(8));
+  if (rng.Int(40) == 0) b.heading = static_cast<uint8_t>(rng.Int(8));
   e.target = 0;
 }
 
 }  // namespace
 
 void RunActionStep(TickContext& c) {
+  RandomStream rng;
+  RunActionStep(c, rng);
+}
+
+void RunActionStep(TickContext& c, RandomStream& rng) {
   switch (Sim.BugExt[c.n].action) {
     case kMoving:
-      MovingStep(c);
+      MovingStep(c, rng);
       break;
     case kForaging:
-      ForagingStep(c);
+      ForagingStep(c, rng);
       break;
     case kAttacking:
-      AttackingStep(c);
+      AttackingStep(c, rng);
       break;
     case kMating:
       if (GenderOf(c.n) == 0) {
         FemaleMatingStep(c);
       } else {
-        MaleMatingStep(c);
+        MaleMatingStep(c, rng);
       }
       break;
     case kFleeing:
-      FleeingStep(c);
+      FleeingStep(c, rng);
       break;
     default:
-      RestingStep(c);
+      RestingStep(c, rng);
       break;
   }
 }

@@ -103,8 +103,8 @@ bool IsAdult(int n) {
 // the nearest bug and pick it as prey or mate.  Most bugs do not look around
 // on a given tick, so that test stays in the tick and the rest of the step,
 // with its search, is only called for those that do.
-bool LooksAround(const TickContext& c) {
-  return RandomInt(16) < c.intel + 4 && RandomInt(8) == 0;
+bool LooksAround(const TickContext& c, RandomStream& rng) {
+  return rng.Int(16) < c.intel + 4 && rng.Int(8) == 0;
 }
 
 void Perceive(TickContext& c) {
@@ -150,21 +150,21 @@ void Perceive(TickContext& c) {
 }
 
 // Step 8: drop a target that no longer lives; hunger may start foraging.
-void CheckTarget(const TickContext& c) {
+void CheckTarget(const TickContext& c, RandomStream& rng) {
   const int n = c.n;
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
   if (e.target > 0 && BugLive(e.target)) return;
   e.target = 0;
-  if (!((e.action != kMating && e.action != kFleeing) || RandomInt(20) == 0)) return;
+  if (!((e.action != kMating && e.action != kFleeing) || rng.Int(20) == 0)) return;
   // Only plant eaters below their hunger level can pass a test.
   const int energy = b.energy;
   const int hunger = c.hunger;
   if (!(c.diet & 1) || energy >= hunger) return;
-  bool forage = RandomInt(100) == 0;
-  if (energy < hunger - 100 && RandomInt(70) == 0) forage = true;
-  if (energy < hunger - 200 && RandomInt(50) == 0) forage = true;
-  if (energy < hunger - 300 && RandomInt(20) == 0) forage = true;
+  bool forage = rng.Int(100) == 0;
+  if (energy < hunger - 100 && rng.Int(70) == 0) forage = true;
+  if (energy < hunger - 200 && rng.Int(50) == 0) forage = true;
+  if (energy < hunger - 300 && rng.Int(20) == 0) forage = true;
   if (forage) e.action = kForaging;
 }
 
@@ -210,17 +210,31 @@ void LiveBugTick(int n) {
   if (b.energy < 0) b.energy = 0;
   if (b.age < 0x7FFFFFFF) ++b.age;
 
-  if (e.target == 0 && (e.action == kResting || e.action == kMoving) && LooksAround(c)) {
+  // The whole tick draws through one local copy of the generator; it is
+  // handed back to Rng around every call that draws through Rng itself or
+  // may reach the display (which may draw).
+  RandomStream rng;
+  if (e.target == 0 && (e.action == kResting || e.action == kMoving) && LooksAround(c, rng)) {
+    rng.Store();
     Perceive(c);
+    rng.Load();
   }
-  CheckTarget(c);
-  RunActionStep(c);
-  if (c.moved) MoveBug(c);
+  CheckTarget(c, rng);
+  RunActionStep(c, rng);
+  if (c.moved) MoveBug(c, rng);
 
   // Starvation, the energy ceiling, old age.
-  if (b.energy <= 0 && RandomInt(150) == 0) DamageBug(n, 1);
+  if (b.energy <= 0 && rng.Int(150) == 0) {
+    rng.Store();
+    DamageBug(n, 1);
+    rng.Load();
+  }
   if (b.energy > c.maxEnergy) b.energy = static_cast<int16_t>(c.maxEnergy);
-  if (Census.LifespanLimit[c.diet] <= b.age && RandomInt(10) == 0) DamageBug(n, 1);
+  if (Census.LifespanLimit[c.diet] <= b.age && rng.Int(10) == 0) {
+    rng.Store();
+    DamageBug(n, 1);
+    rng.Load();
+  }
 }
 
 }  // namespace

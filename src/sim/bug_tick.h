@@ -3,6 +3,7 @@
 // Internal to the simulation.
 #pragma once
 
+#include "shell/state/random.h"
 #include "sim/world.h"
 
 // A bug's genes and traits are fixed for the whole tick (they change only
@@ -36,8 +37,12 @@ inline TickContext TickContextOf(int n) {
 int BugDistance(int n, int t);
 
 // Step 9: the step of the bug's current action.
-void RunActionStep(TickContext& c);
+void RunActionStep(TickContext& c, RandomStream& rng);
 // Step 10: one step along the heading.
+void MoveBug(TickContext& c, RandomStream& rng);
+// The same two steps on a copy of the generator of their own, taken from Rng
+// and handed back when the step ends (for a step run on its own).
+void RunActionStep(TickContext& c);
 void MoveBug(TickContext& c);
 
 // The tracked bug has gone (died, or was evicted to make room): the view stays

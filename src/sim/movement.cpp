@@ -54,20 +54,28 @@ int StepPart(const int8_t (&unit)[8], int heading, int s, int r) {
 }
 
 // Cut to an edge: a new random heading, and flight ends there.
-void HitEdge(BugRec& b, BugExtRec& e) {
-  b.heading = static_cast<uint8_t>(RandomInt(8));
+void HitEdge(BugRec& b, BugExtRec& e, RandomStream& rng) {
+  b.heading = static_cast<uint8_t>(rng.Int(8));
   if (e.action == kFleeing) e.action = kMoving;
 }
 
-void RepaintLiveMapCell(int cx, int cy) {
+// The display may use the generator, so it gets it handed back for the call.
+void RepaintLiveMapCell(int cx, int cy, RandomStream& rng) {
   if (Shell.ViewMode == 1 && Shell.GraphicsOn && Display.repaintLiveMapCell) {
+    rng.Store();
     Display.repaintLiveMapCell(cx, cy);
+    rng.Load();
   }
 }
 
 }  // namespace
 
 void MoveBug(TickContext& c) {
+  RandomStream rng;
+  MoveBug(c, rng);
+}
+
+void MoveBug(TickContext& c, RandomStream& rng) {
   const int n = c.n;
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
@@ -80,46 +88,46 @@ void MoveBug(TickContext& c) {
   nx += StepPart(kHeadingX, b.heading, s, r);
   if (nx < kMinPos) {
     nx = kMinPos;
-    HitEdge(b, e);
+    HitEdge(b, e, rng);
   } else if (nx > kMaxPosX) {
     nx = kMaxPosX;
-    HitEdge(b, e);
+    HitEdge(b, e, rng);
   }
   if (TerrainAt(nx / 128, y / 128) == 0) {
     nx = x;
-    b.heading = static_cast<uint8_t>(RandomInt(8));
+    b.heading = static_cast<uint8_t>(rng.Int(8));
   }
 
   ny += StepPart(kHeadingY, b.heading, s, r);  // as the heading now stands
   if (ny < kMinPos) {
     ny = kMinPos;
-    HitEdge(b, e);
+    HitEdge(b, e, rng);
   } else if (ny > kMaxPosY) {
     ny = kMaxPosY;
-    HitEdge(b, e);
+    HitEdge(b, e, rng);
   }
   if (TerrainAt(x / 128, ny / 128) == 0) {
     ny = y;
-    b.heading = static_cast<uint8_t>(RandomInt(8));
+    b.heading = static_cast<uint8_t>(rng.Int(8));
   }
 
   // Food pull: a bug on richer ground may turn back from poorer ground.
   const int here = Sim.FoodMap[CellIndexOf(c.ox, c.oy)];
   const int there = Sim.FoodMap[CellIndexOf(nx / 128, ny / 128)];
-  if (here > there && RandomInt(4) == 0 && there < 2 * c.intel + 4) {
+  if (here > there && rng.Int(4) == 0 && there < 2 * c.intel + 4) {
     nx = x;
     ny = y;
-    e.action = static_cast<uint8_t>(RandomInt(2));
-    b.heading = static_cast<uint8_t>((b.heading + 3 + RandomInt(3)) & 7);
+    e.action = static_cast<uint8_t>(rng.Int(2));
+    b.heading = static_cast<uint8_t>((b.heading + 3 + rng.Int(3)) & 7);
   }
 
   if (nx / 128 != x / 128 || ny / 128 != y / 128) {
     ChainRemove(n);
-    RepaintLiveMapCell(x / 128, y / 128);
+    RepaintLiveMapCell(x / 128, y / 128, rng);
     b.x = static_cast<uint16_t>(nx);
     b.y = static_cast<uint16_t>(ny);
     ChainInsert(n);
-    if (b.hp > 0) RepaintLiveMapCell(nx / 128, ny / 128);
+    if (b.hp > 0) RepaintLiveMapCell(nx / 128, ny / 128, rng);
   } else {
     b.x = static_cast<uint16_t>(nx);
     b.y = static_cast<uint16_t>(ny);

@@ -202,4 +202,22 @@ TEST_F(MoveTest, ChangingCellsMovesChainsAndRepaintsTheLiveMap) {
   EXPECT_EQ(CellHead(12, 10), 1);
 }
 
+TEST_F(MoveTest, DrawsOfTheDisplayInsideTheStepAreKept) {
+  // The step itself draws nothing here (no edge, water or food pull); each of
+  // its two repaints draws once, and those draws must not be undone when the
+  // step hands its copy of the generator back.
+  Shell.ViewMode = 1;
+  Shell.GraphicsOn = true;
+  Display.repaintLiveMapCell = [](int, int) { (void)RandomInt(1000); };
+  BugSpec s;
+  s.x = 11 * 128 - 2;
+  s.y = 10 * 128 + 64;
+  s.heading = 2;
+  PlaceBug(1, s);
+  DrawLog log;
+  Move();
+  EXPECT_EQ(CellHead(11, 10), 1);
+  log.Replay({1000, 1000});
+}
+
 }  // namespace

@@ -24,8 +24,9 @@ void SeedRandom();
 void SetFixedSeed(uint64_t seed);
 void ClearFixedSeed();
 
-inline uint64_t RandomNext64() {
-  uint64_t* s = Rng.s;
+// One step of the generator on `state`.
+inline uint64_t RandomNext64Of(RandomState& state) {
+  uint64_t* s = state.s;
   const uint64_t result = ((s[1] * 5) << 7 | (s[1] * 5) >> 57) * 9;
   const uint64_t t = s[1] << 17;
   s[2] ^= s[0];
@@ -38,21 +39,51 @@ inline uint64_t RandomNext64() {
 }
 
 // Uniform in 0..n-1 for n >= 1; 0 for n <= 0 (no draw is made then).
-inline int RandomInt(int n) {
+inline int RandomIntOf(RandomState& state, int n) {
   if (n <= 1) {
-    if (n == 1) (void)RandomNext64();  // a Random(1) is still a draw
+    if (n == 1) (void)RandomNext64Of(state);  // a Random(1) is still a draw
     return 0;
   }
   const uint64_t range = static_cast<uint32_t>(n);
-  uint64_t m = (RandomNext64() >> 32) * range;
+  uint64_t m = (RandomNext64Of(state) >> 32) * range;
   uint32_t low = static_cast<uint32_t>(m);
   if (low < range) {
-    const uint32_t threshold = static_cast<uint32_t>(-static_cast<uint32_t>(range)) %
-                               static_cast<uint32_t>(range);
+    const uint32_t threshold =
+        static_cast<uint32_t>(-static_cast<uint32_t>(range)) % static_cast<uint32_t>(range);
     while (low < threshold) {
-      m = (RandomNext64() >> 32) * range;
+      m = (RandomNext64Of(state) >> 32) * range;
       low = static_cast<uint32_t>(m);
     }
   }
   return static_cast<int>(m >> 32);
 }
+
+inline uint64_t RandomNext64() {
+  return RandomNext64Of(Rng);
+}
+inline int RandomInt(int n) {
+  return RandomIntOf(Rng, n);
+}
+
+// A working copy of the generator for code that draws several times in a row.
+// Rng is a global: any call may change it and any store through a byte
+// pointer may alias it, so every RandomInt loads and stores its four words,
+// and one draw waits on the memory round trip of the last.  A copy in a local
+// whose address never escapes can stay in registers and gives exactly the
+// same numbers in the same order.  It is taken from Rng when made and handed
+// back when it goes out of scope; around a call that may draw through Rng
+// (or read it), Store hands it back and Load takes it up again.
+class RandomStream {
+ public:
+  RandomStream() : state_(Rng) {}
+  ~RandomStream() { Rng = state_; }
+  RandomStream(const RandomStream&) = delete;
+  RandomStream& operator=(const RandomStream&) = delete;
+
+  int Int(int n) { return RandomIntOf(state_, n); }
+  void Store() const { Rng = state_; }
+  void Load() { state_ = Rng; }
+
+ private:
+  RandomState state_;
+};

@@ -186,29 +186,26 @@ void RunActionStep(TickContext& c) {
   RunActionStep(c, rng);
 }
 
+// Dispatched by tests in turn rather than a switch: the action differs from
+// bug to bug, and the jump table's one indirect branch was mispredicted on
+// most ticks, where these compare-and-branch tests do measurably better.
 void RunActionStep(TickContext& c, RandomStream& rng) {
-  switch (Sim.BugExt[c.n].action) {
-    case kMoving:
-      MovingStep(c, rng);
-      break;
-    case kForaging:
-      ForagingStep(c, rng);
-      break;
-    case kAttacking:
-      AttackingStep(c, rng);
-      break;
-    case kMating:
-      if (GenderOf(c.n) == 0) {
-        FemaleMatingStep(c);
-      } else {
-        MaleMatingStep(c, rng);
-      }
-      break;
-    case kFleeing:
-      FleeingStep(c, rng);
-      break;
-    default:
-      RestingStep(c, rng);
-      break;
+  const int action = Sim.BugExt[c.n].action;
+  if (action == kMoving) {
+    MovingStep(c, rng);
+  } else if (action == kForaging) {
+    ForagingStep(c, rng);
+  } else if (action == kAttacking) {
+    AttackingStep(c, rng);
+  } else if (action == kMating) {
+    if (GenderOf(c.n) == 0) {
+      FemaleMatingStep(c);
+    } else {
+      MaleMatingStep(c, rng);
+    }
+  } else if (action == kFleeing) {
+    FleeingStep(c, rng);
+  } else {
+    RestingStep(c, rng);
   }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -41,9 +42,8 @@ class ContainerTest : public testing::Test {
  protected:
   void SetUp() override {
     InstallPlatform(&platform_);
-    char pattern[] = "/tmp/larvium_container_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = MakeTempDir("larvium_container_").string();
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override { fs::remove_all(dir_); }
 

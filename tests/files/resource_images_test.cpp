@@ -11,6 +11,7 @@
 #include "files/resources.h"
 #include "gfx/gfx_state.h"
 #include "platform/headless/headless_platform.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -49,9 +50,8 @@ class ImageFileTest : public testing::Test {
     ResetGfxState();
     ResetImageBanks();
     SetExecutableDirectory("");
-    char pattern[] = "/tmp/larvium_images_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = MakeTempDir("larvium_images_").string();
+    ASSERT_FALSE(dir_.empty());
     home_ = fs::current_path();
   }
   void TearDown() override {

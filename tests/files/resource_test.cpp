@@ -16,6 +16,7 @@
 #include "gfx/gfx_state.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/state/shell_state.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -43,9 +44,8 @@ class ResourceTest : public testing::Test {
     ResetGfxState();
     ResetImageBanks();
     SetExecutableDirectory("");
-    char pattern[] = "/tmp/larvium_resources_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = MakeTempDir("larvium_resources_").string();
+    ASSERT_FALSE(dir_.empty());
     home_ = fs::current_path();
   }
   void TearDown() override {

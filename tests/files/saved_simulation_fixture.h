@@ -19,6 +19,7 @@
 #include "shell/state/random.h"
 #include "shell/state/shell_state.h"
 #include "sim/simulation.h"
+#include "support/temp_dir.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -114,9 +115,8 @@ class SavedSimulationTest : public testing::Test {
     ResetSimState();
     ResetCensusState();
     ResetSavedSimulationState();
-    char pattern[] = "/tmp/larvium-saved-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = MakeTempDir("larvium-saved-").string();
+    ASSERT_FALSE(folder.empty());
     path = folder + "/Larvium.SIM";
   }
   void TearDown() override { std::filesystem::remove_all(folder); }

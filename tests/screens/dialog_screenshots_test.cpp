@@ -16,6 +16,7 @@
 #include "gfx/pointer.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/png_writer.h"
+#include "screens/built_data.h"
 #include "screens/dialogs.h"
 #include "screens/screens.h"
 #include "shell/state/random.h"
@@ -63,16 +64,7 @@ TEST(DialogScreenshots, EveryDialog) {
   ResetShellState();
   ResetGfxState();
   ResetSimDisplay();
-  StartBackBuffer();
-  InitFonts();
-  SetExecutableDirectory(LARVIUM_BUILD_DIR);
-  Container container;
-  OpenContainer(container, DataFilePath("Larvium.IDF"));
-  ASSERT_EQ(ContainerStatus, kContainerOk);
-  LoadFonts(container);
-  LoadDefaultPalette(container);
-  CloseContainer(container);
-  LoadImageBanks();
+  ASSERT_NO_FATAL_FAILURE(LoadBuiltDataFiles());
   InitPointer();
   HidePointer();
 

@@ -14,6 +14,7 @@
 #include "gfx/gfx_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/png_writer.h"
+#include "screens/built_data.h"
 #include "screens/screens.h"
 #include "shell/state/random.h"
 #include "shell/state/shell_state.h"
@@ -33,16 +34,8 @@ class Screenshots : public ::testing::Test {
     ResetShellState();
     ResetGfxState();
     ResetSimDisplay();
-    StartBackBuffer();
-    InitFonts();
-    SetExecutableDirectory(LARVIUM_BUILD_DIR);
-    Container container;
-    OpenContainer(container, DataFilePath("Larvium.IDF"));
-    ASSERT_EQ(ContainerStatus, kContainerOk);
-    LoadFonts(container);
-    LoadDefaultPalette(container);
-    CloseContainer(container);
-    LoadImageBanks();
+    LoadBuiltDataFiles();
+    if (HasFatalFailure()) return;
 
     SeedRandomWith(2026);
     for (auto& column : Shell.TileVariation) {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 TEST(OptionsTest, GoodCommandLines) {
@@ -112,9 +114,8 @@ namespace {
 TEST(OptionsTest, TheProgramExitsTwoOnABadValue) {
   const std::string exe = std::string(LARVIUM_BUILD_DIR) + "/larvium";
   if (::access(exe.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built";
-  char pattern[] = "/tmp/larvium-options-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
+  const std::string dir = MakeTempDir("larvium-options-").string();
+  ASSERT_FALSE(dir.empty());
   struct Case {
     const char* args;
     int code;

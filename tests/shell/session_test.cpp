@@ -19,6 +19,7 @@
 #include "shell/run_control.h"
 #include "shell/shell.h"
 #include "shell/state/shell_state.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -49,9 +50,8 @@ class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = fs::current_path();
-    char pattern[] = "/tmp/larvium-session-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = MakeTempDir("larvium-session-").string();
+    ASSERT_FALSE(dir_.empty());
     fs::current_path(dir_);
     SetExecutableDirectory(LARVIUM_BUILD_DIR);
   }

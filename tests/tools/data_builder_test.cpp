@@ -11,6 +11,7 @@
 
 #include "contact_sheet.h"
 #include "font_sheet.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -84,9 +85,8 @@ fs::path RunBuilder(const fs::path& parent, const char* name) {
 }
 
 TEST(DataBuilder, WritesTheSameBytesEveryTime) {
-  char pattern[] = "/tmp/larvium_builder_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  fs::path dir = pattern;
+  fs::path dir = MakeTempDir("larvium_builder_").string();
+  ASSERT_FALSE(dir.empty());
   fs::path first = RunBuilder(dir, "first"), second = RunBuilder(dir, "second");
   for (const char* file : {"Larvium.IDF", "Larvium.IMG", "contact_sheet.png"}) {
     SCOPED_TRACE(file);

@@ -36,6 +36,9 @@ inline TickContext TickContextOf(int n) {
 // Chebyshev distance from bug n to bug t, offsets taken in 16 bits.
 int BugDistance(int n, int t);
 
+// Step 7, for a bug that looked around: the nearest bug may become its prey
+// or its mate (draws through Rng).
+[[gnu::noinline]] void Perceive(TickContext& c);
 // Step 9: the step of the bug's current action.
 void RunActionStep(TickContext& c, RandomStream& rng);
 // Step 10: one step along the heading.

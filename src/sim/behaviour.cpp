@@ -28,7 +28,7 @@ namespace {
 // on a given tick, so that test stays in the tick and the rest of the step,
 // with its search, is only called for those that do.
 bool LooksAround(const TickContext& c, RandomStream& rng) {
-  return rng.Int(16) < c.intel + 4 && rng.Int(8) == 0;
+  return rng.ZeroOfPowerOfTwoIf(rng.Int(16) < c.intel + 4, 3);
 }
 
 // Step 8: drop a target that no longer lives; hunger may start foraging.
@@ -65,7 +65,7 @@ void InspectorRefreshTest() {
   }
 }
 
-void LiveBugTick(int n) {
+[[gnu::always_inline]] inline void LiveBugTick(int n, RandomStream& rng) {
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
   // Metabolism and ageing below leave the position alone, so the start cell
@@ -92,13 +92,15 @@ void LiveBugTick(int n) {
   if (b.energy < 0) b.energy = 0;
   if (b.age < 0x7FFFFFFF) ++b.age;
 
-  // The whole tick draws through one local copy of the generator; it is
+  // The tick draws through the caller's working copy of the generator; it is
   // handed back to Rng around every call that draws through Rng itself or
   // may reach the display (which may draw).
-  RandomStream rng;
   if (e.target == 0 && (e.action == kResting || e.action == kMoving) && LooksAround(c, rng)) {
     rng.Store();
-    Perceive(c);
+    // Perceive gets a copy, so that the working values need not live in
+    // memory for the rest of the tick.
+    TickContext forPerception = c;
+    Perceive(forPerception);
     rng.Load();
   }
   CheckTarget(c, rng);
@@ -121,18 +123,47 @@ void LiveBugTick(int n) {
 
 }  // namespace
 
-void BugTick(int n) {
+namespace {
+
+[[gnu::always_inline]] inline void BugTickOn(int n, RandomStream& rng) {
   ++Sim.BugTickCount;
-  if (Sim.Bugs[n].hp > 0) LiveBugTick(n);
+  if (Sim.Bugs[n].hp > 0) LiveBugTick(n, rng);
 
   // Display upkeep when the previous tick left no spare time.
   if (Shell.IdleCount < 2) {
     if (n == Shell.TrackedBug) {
-      if (Display.drawViewport) Display.drawViewport();
+      if (Display.drawViewport) {
+        rng.Store();
+        Display.drawViewport();
+        rng.Load();
+      }
     } else if (Sim.BugTickCount % 64 == 0) {
-      if (Display.serviceUserInterface) Display.serviceUserInterface();
+      if (Display.serviceUserInterface) {
+        rng.Store();
+        Display.serviceUserInterface();
+        rng.Load();
+      }
     }
   }
   // Tested afresh: the user interface may have changed the tracked bug.
-  if (n == Shell.TrackedBug) InspectorRefreshTest();
+  if (n == Shell.TrackedBug) {
+    rng.Store();
+    InspectorRefreshTest();
+    rng.Load();
+  }
+}
+
+}  // namespace
+
+void BugTick(int n) {
+  RandomStream rng;
+  BugTickOn(n, rng);
+}
+
+void TickEveryBug() {
+  // One working copy of the generator for the whole loop.
+  RandomStream rng;
+  for (int n = 1; n <= kMaxBugs; ++n) {
+    if (Sim.Bugs[n].hp > 0) BugTickOn(n, rng);
+  }
 }

@@ -20,16 +20,21 @@ struct TickContext {
   bool moved = false;
 };
 
-// The working values of bug n at the start of its tick.
+// The working values of bug n at the start of its tick, decoded from one
+// read of its genes and traits (the same values as the accessors of world.h).
 inline TickContext TickContextOf(int n) {
+  const BugExtRec& e = Sim.BugExt[n];
+  const BugRec& b = Sim.Bugs[n];
+  const unsigned genes = e.genes, traits = e.traits;
   TickContext c;
   c.n = n;
-  c.intel = GeneINT(n);
-  c.diet = DietOf(n);
-  c.hunger = HungerLevel(n);
-  c.maxEnergy = MaxEnergy(n);
-  c.ox = Sim.Bugs[n].x / 128;
-  c.oy = Sim.Bugs[n].y / 128;
+  c.intel = static_cast<int>((genes >> 9) & 7) + 1;
+  c.diet = static_cast<int>((traits >> 6) & 3);
+  c.maxEnergy = 800 * static_cast<int>(((genes >> 3) & 7) + 1) + 8200;
+  const int hunger = 200 * static_cast<int>((traits >> 8) & 15) + 2200;
+  c.hunger = hunger < c.maxEnergy - 1000 ? hunger : c.maxEnergy - 1000;
+  c.ox = b.x / 128;
+  c.oy = b.y / 128;
   return c;
 }
 

@@ -6,9 +6,7 @@
 void RunSimulationTick() {
   // Births and deaths take effect at once: a slot is ticked when it is live
   // at the moment the loop reaches it.
-  for (int n = 1; n <= kMaxBugs; ++n) {
-    if (Sim.Bugs[n].hp > 0) BugTick(n);
-  }
+  TickEveryBug();
   if (Display.drawViewport) Display.drawViewport();
   Shell.IdleCount = 0;
   ++Shell.TickCount;

@@ -9,6 +9,8 @@
 
 // Behaviour (one bug's life for one tick) and the operations it shares.
 void BugTick(int n);
+// BugTick for every slot that is live when the loop reaches it, in slot order.
+void TickEveryBug();
 void DamageBug(int n, int amount);
 int FindNearestBug(int n);
 int16_t ChebyshevDistance(int32_t dx, int32_t dy);

@@ -81,6 +81,17 @@ class RandomStream {
   RandomStream& operator=(const RandomStream&) = delete;
 
   int Int(int n) { return RandomIntOf(state_, n); }
+
+  // Random(2^bits) == 0, drawn only when `draw` holds: the step is taken on a
+  // copy, which replaces the state when the draw counts.  (A power of two is
+  // the top bits of the output and is never rejected.)  The bug tick's code
+  // comes out shorter this way than with the draw under an if.
+  bool ZeroOfPowerOfTwoIf(bool draw, int bits) {
+    RandomState stepped = state_;
+    const uint64_t out = RandomNext64Of(stepped);
+    for (int i = 0; i < 4; ++i) state_.s[i] = draw ? stepped.s[i] : state_.s[i];
+    return draw & ((out >> (64 - bits)) == 0);
+  }
   void Store() const { Rng = state_; }
   void Load() { state_ = Rng; }
 

@@ -13,24 +13,33 @@ uint8_t FoodCapacity(int cx, int cy) {
 }
 
 void RegrowFood() {
+  // The pass draws through a working copy of the generator, handed back
+  // around the user-interface calls (which may draw).
+  RandomStream rng;
   for (int x = 0; x < kWorldWidth; ++x) {
     const bool serviceColumn = x % 64 == 0;
     for (int y = 0; y < kWorldHeight; ++y) {
       const int i = CellIndexOf(x, y);
       const int level = Sim.AltMap[i] >> 4;
-      if (level == 0) continue;
-      const int a = level / 4;
-      if (RandomInt(a + 1) == 0) {
-        const int ceiling = FoodCapacityOfLevel(level);
-        uint8_t& food = Sim.FoodMap[i];
-        // Each try draws only while the cell is below its ceiling.
-        const int odds[4] = {(a + 2) / 2, (a + 5) / 2, (a + 7) / 2, a + 5};
-        for (int odd : odds) {
-          if (food < ceiling && RandomInt(odd) == 0) ++food;
+      if (level != 0) {
+        const int a = level / 4;
+        if (rng.Int(a + 1) == 0) {
+          const int ceiling = FoodCapacityOfLevel(level);
+          uint8_t& food = Sim.FoodMap[i];
+          // Each try draws only while the cell is below its ceiling.
+          const int odds[4] = {(a + 2) / 2, (a + 5) / 2, (a + 7) / 2, a + 5};
+          for (int odd : odds) {
+            if (food < ceiling && rng.Int(odd) == 0) ++food;
+          }
         }
       }
-      if (serviceColumn && Display.serviceUserInterface) Display.serviceUserInterface();
+      if (serviceColumn && level != 0 && Display.serviceUserInterface) {
+        rng.Store();
+        Display.serviceUserInterface();
+        rng.Load();
+      }
     }
   }
+  rng.Store();
   if (Shell.ViewMode == 1 && Shell.GraphicsOn && Display.drawLiveMap) Display.drawLiveMap();
 }

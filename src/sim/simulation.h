@@ -26,7 +26,7 @@ int32_t LifespanLimitFor(int members, int range, int minimum);
 // Food.
 uint8_t FoodCapacity(int cx, int cy);
 uint8_t FoodCapacityOfLevel(int level);  // the ceiling of a terrain level
-void RegrowFood();
+[[gnu::noinline]] void RegrowFood();
 
 // Headings.
 int HeadingToward(int dx, int dy);

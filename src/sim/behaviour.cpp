@@ -21,33 +21,52 @@ void DamageBug(int n, int amount) {
   if (n == Shell.TrackedBug) ReleaseTrackedBug(n);
 }
 
-namespace {
-
-// Step 7: an idle bug may look around (the two draws of LooksAround), notice
-// the nearest bug and pick it as prey or mate.  Most bugs do not look around
-// on a given tick, so that test stays in the tick and the rest of the step,
-// with its search, is only called for those that do.
+// Step 7: an idle bug may look around: Random(16) < INT + 4 and then
+// Random(8) = 0.  The first test goes either way on about half the ticks, so
+// both outputs are read ahead and the second draw counted rather than
+// branched on.  Both bounds are powers of two: each draw is the top bits of
+// its output and is never rejected.
 bool LooksAround(const TickContext& c, RandomStream& rng) {
-  return rng.ZeroOfPowerOfTwoIf(rng.Int(16) < c.intel + 4, 3);
+  const bool first = static_cast<int>(rng.Peek(0) >> 60) < c.intel + 4;
+  const bool second = (rng.Peek(1) >> 61) == 0;
+  rng.Skip(1 + static_cast<int>(first));
+  return first & second;
 }
 
-// Step 8: drop a target that no longer lives; hunger may start foraging.
-void CheckTarget(const TickContext& c, RandomStream& rng) {
-  const int n = c.n;
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
-  if (e.target > 0 && BugLive(e.target)) return;
-  e.target = 0;
-  if (!((e.action != kMating && e.action != kFleeing) || rng.Int(20) == 0)) return;
-  // Only plant eaters below their hunger level can pass a test.
-  const int energy = b.energy;
+// Step 8's hunger tests: a plant eater below its hunger level draws
+// Random(100), and one more draw for each further 100 below it (Random(70),
+// Random(50), Random(20)); any 0 starts foraging.  Whether a bug is hungry
+// differs from bug to bug, so for the common cases (not hungry, or less than
+// 200 below) the first two outputs are read ahead and the draws counted; the
+// rest, and any output that might be rejected, go one draw at a time.
+bool HungerStartsForaging(const TickContext& c, int energy, RandomStream& rng) {
   const int hunger = c.hunger;
-  if (!(c.diet & 1) || energy >= hunger) return;
+  const bool first = (c.diet & 1) & (energy < hunger);
+  const bool second = first & (energy < hunger - 100);
+  const PeekedDraw d1 = rng.PeekInt(0, 100), d2 = rng.PeekInt(1, 70);
+  const bool plain = (d1.Plain() | !first) & (d2.Plain() | !second);
+  if (plain & !(energy < hunger - 200)) {
+    rng.Skip(static_cast<int>(first) + static_cast<int>(second));
+    return (first & d1.Zero()) | (second & d2.Zero());
+  }
+  if (!first) return false;
   bool forage = rng.Int(100) == 0;
   if (energy < hunger - 100 && rng.Int(70) == 0) forage = true;
   if (energy < hunger - 200 && rng.Int(50) == 0) forage = true;
   if (energy < hunger - 300 && rng.Int(20) == 0) forage = true;
-  if (forage) e.action = kForaging;
+  return forage;
+}
+
+namespace {
+
+// Step 8: drop a target that no longer lives; hunger may start foraging.
+void CheckTarget(const TickContext& c, RandomStream& rng) {
+  const int n = c.n;
+  BugExtRec& e = Sim.BugExt[n];
+  if (e.target > 0 && BugLive(e.target)) return;
+  e.target = 0;
+  if (!((e.action != kMating && e.action != kFleeing) || rng.Int(20) == 0)) return;
+  if (HungerStartsForaging(c, Sim.Bugs[n].energy, rng)) e.action = kForaging;
 }
 
 // The inspector refresh test: redraw the changed lines when the tracked bug

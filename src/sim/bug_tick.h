@@ -41,6 +41,12 @@ inline TickContext TickContextOf(int n) {
 // Chebyshev distance from bug n to bug t, offsets taken in 16 bits.
 int BugDistance(int n, int t);
 
+// Step 7's look-around draws, and step 8's hunger tests for a bug with the
+// given energy; each reads its outputs ahead (see behaviour.cpp) and makes
+// exactly the draws of the rules.
+bool LooksAround(const TickContext& c, RandomStream& rng);
+bool HungerStartsForaging(const TickContext& c, int energy, RandomStream& rng);
+
 // Step 7, for a bug that looked around: the nearest bug may become its prey
 // or its mate (draws through Rng).
 [[gnu::noinline]] void Perceive(TickContext& c);

@@ -35,8 +35,8 @@ TEST(GoldenRun, SeededRunEndsInTheKnownWorld) {
   BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 3); });
   HatchFirstBugs(500);
   RunSandboxTicks(5000);
-  EXPECT_EQ(Census.Population, 623);
-  EXPECT_EQ(WorldHash(), 7082060210999122664ull);
+  EXPECT_EQ(Census.Population, 587);
+  EXPECT_EQ(WorldHash(), 16770121036649348872ull);
 }
 
 }  // namespace

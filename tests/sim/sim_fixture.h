@@ -68,7 +68,7 @@ uint64_t SeedWhere(Pred pred) {
 }
 
 inline bool SameRandomState(const RandomState& a, const RandomState& b) {
-  return std::memcmp(a.s, b.s, sizeof a.s) == 0;
+  return a.counter == b.counter;
 }
 
 // Records the generator before an operation; Expect replays the given draw

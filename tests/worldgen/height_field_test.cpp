@@ -230,7 +230,7 @@ TEST(HeightField, FieldOfSeedOneIsPinned) {
   GenerateHeightField(0, 0, 249, 179, screen.data(), 320, false, 2.0, false);
   uint32_t hash = 2166136261u;  // FNV-1a
   for (uint8_t b : screen) hash = (hash ^ b) * 16777619u;
-  EXPECT_EQ(hash, 2829630966u);
+  EXPECT_EQ(hash, 2297776594u);
 }
 
 TEST(HeightField, RecordsItsSettingsAndBounds) {

@@ -2,7 +2,7 @@
 
 #include "platform/platform.h"
 
-RandomState Rng = {{0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 1}};
+RandomState Rng = {0x9E3779B97F4A7C15ull};
 
 namespace {
 bool gHaveFixedSeed = false;
@@ -18,14 +18,18 @@ uint64_t SplitMix64(uint64_t& x) {
 
 void SeedRandomWith(uint64_t seed) {
   uint64_t x = seed;
-  for (uint64_t& word : Rng.s) word = SplitMix64(x);
+  Rng.counter = SplitMix64(x);
 }
 
-void SeedRandom() { SeedRandomWith(gHaveFixedSeed ? gFixedSeed : Plat().TimeSeed()); }
+void SeedRandom() {
+  SeedRandomWith(gHaveFixedSeed ? gFixedSeed : Plat().TimeSeed());
+}
 
 void SetFixedSeed(uint64_t seed) {
   gHaveFixedSeed = true;
   gFixedSeed = seed;
 }
 
-void ClearFixedSeed() { gHaveFixedSeed = false; }
+void ClearFixedSeed() {
+  gHaveFixedSeed = false;
+}

@@ -1,16 +1,23 @@
 // The program's one random generator.
 //
-// xoshiro256** (64-bit state words, seeded through splitmix64), so the same
-// seed gives the same numbers on every compiler and platform.  RandomInt(n)
-// draws uniformly from 0..n-1 with Lemire's multiply-and-reject method: exact,
-// with no modulo bias.  Every draw of the simulation goes through here, in the
-// order the rules give, so a seed and the user's input fix the whole world.
+// A 64-bit counter stepped by a fixed odd increment, each output a mix of the
+// counter (a 64 x 64 -> 128-bit product folded to 64 bits), seeded through
+// splitmix64, so the same seed gives the same numbers on every compiler and
+// platform.  RandomInt(n) draws uniformly from 0..n-1 with Lemire's
+// multiply-and-reject method: exact, with no modulo bias.  Every draw of the
+// simulation goes through here, in the order the rules give, so a seed and the
+// user's input fix the whole world.
+//
+// Because output k is a function of the counter plus k increments, code can
+// read the outputs of the next few draws before deciding how many it makes
+// (RandomStream::Peek and Skip): a rule that draws only under a condition
+// then needs no branch on it.
 #pragma once
 
 #include <cstdint>
 
 struct RandomState {
-  uint64_t s[4];
+  uint64_t counter;
 };
 
 // The generator's state (one instance; see ResetShellState for start-up).
@@ -24,18 +31,28 @@ void SeedRandom();
 void SetFixedSeed(uint64_t seed);
 void ClearFixedSeed();
 
-// One step of the generator on `state`.
+constexpr uint64_t kRandomIncrement = 0xA0761D6478BD642Full;
+
+// The output for a counter value.
+inline uint64_t RandomMix(uint64_t counter) {
+  const uint64_t a = counter, b = counter ^ 0xE7037ED1A0B428DBull;
+#if defined(__SIZEOF_INT128__)
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  const uint64_t high = static_cast<uint64_t>(product >> 64), low = static_cast<uint64_t>(product);
+#else
+  const uint64_t al = a & 0xFFFFFFFFu, ah = a >> 32, bl = b & 0xFFFFFFFFu, bh = b >> 32;
+  const uint64_t ll = al * bl, lh = al * bh, hl = ah * bl, hh = ah * bh;
+  const uint64_t mid = (ll >> 32) + (lh & 0xFFFFFFFFu) + (hl & 0xFFFFFFFFu);
+  const uint64_t high = hh + (lh >> 32) + (hl >> 32) + (mid >> 32);
+  const uint64_t low = (mid << 32) | (ll & 0xFFFFFFFFu);
+#endif
+  return high ^ low;
+}
+
+// The next output of the generator on `state`.
 inline uint64_t RandomNext64Of(RandomState& state) {
-  uint64_t* s = state.s;
-  const uint64_t result = ((s[1] * 5) << 7 | (s[1] * 5) >> 57) * 9;
-  const uint64_t t = s[1] << 17;
-  s[2] ^= s[0];
-  s[3] ^= s[1];
-  s[1] ^= s[2];
-  s[0] ^= s[3];
-  s[2] ^= t;
-  s[3] = (s[3] << 45) | (s[3] >> 19);
-  return result;
+  state.counter += kRandomIncrement;
+  return RandomMix(state.counter);
 }
 
 // Uniform in 0..n-1 for n >= 1; 0 for n <= 0 (no draw is made then).
@@ -65,11 +82,26 @@ inline int RandomInt(int n) {
   return RandomIntOf(Rng, n);
 }
 
+// A draw of Random(n), n >= 2, read ahead from its output.  `zero` says
+// whether the draw is 0, `plain` that the output cannot be rejected (Lemire's
+// method rejects only outputs whose low product part is below n, which
+// happens with probability below n / 2^32); a caller that finds a draw not
+// plain takes its draws one at a time instead.
+struct PeekedDraw {
+  uint32_t high;  // the output's top 32 bits
+  uint32_t n;
+  bool Zero() const { return high < ZeroLimit(n); }
+  bool Plain() const { return static_cast<uint32_t>(static_cast<uint64_t>(high) * n) >= n; }
+  // Random(n) is 0 exactly when high * n < 2^32.
+  static constexpr uint32_t ZeroLimit(uint32_t n) {
+    return static_cast<uint32_t>(((uint64_t{1} << 32) + n - 1) / n);
+  }
+};
+
 // A working copy of the generator for code that draws several times in a row.
 // Rng is a global: any call may change it and any store through a byte
-// pointer may alias it, so every RandomInt loads and stores its four words,
-// and one draw waits on the memory round trip of the last.  A copy in a local
-// whose address never escapes can stay in registers and gives exactly the
+// pointer may alias it, so every RandomInt loads and stores it.  A copy in a
+// local whose address never escapes stays in a register and gives exactly the
 // same numbers in the same order.  It is taken from Rng when made and handed
 // back when it goes out of scope; around a call that may draw through Rng
 // (or read it), Store hands it back and Load takes it up again.
@@ -81,19 +113,16 @@ class RandomStream {
   RandomStream& operator=(const RandomStream&) = delete;
 
   int Int(int n) { return RandomIntOf(state_, n); }
-
-  // Random(2^bits) == 0, drawn only when `draw` holds: the step is taken on a
-  // copy, which replaces the state when the draw counts.  (A power of two is
-  // the top bits of the output and is never rejected.)  The bug tick's code
-  // comes out shorter this way than with the draw under an if.
-  bool ZeroOfPowerOfTwoIf(bool draw, int bits) {
-    RandomState stepped = state_;
-    const uint64_t out = RandomNext64Of(stepped);
-    for (int i = 0; i < 4; ++i) state_.s[i] = draw ? stepped.s[i] : state_.s[i];
-    return draw & ((out >> (64 - bits)) == 0);
-  }
   void Store() const { Rng = state_; }
   void Load() { state_ = Rng; }
+
+  // The output the k-th draw from now (k = 0: the next one) will take, and
+  // the same as a draw of Random(n); Skip(k) then makes k draws.
+  uint64_t Peek(int k) const {
+    return RandomMix(state_.counter + static_cast<uint64_t>(k + 1) * kRandomIncrement);
+  }
+  PeekedDraw PeekInt(int k, uint32_t n) const { return {static_cast<uint32_t>(Peek(k) >> 32), n}; }
+  void Skip(int k) { state_.counter += static_cast<uint64_t>(k) * kRandomIncrement; }
 
  private:
   RandomState state_;

@@ -1,0 +1,100 @@
+// The look-around and hunger draws read their outputs ahead and count the
+// draws they make; they must make exactly the draws, and reach exactly the
+// outcomes, of the rules taken one draw at a time.
+#include "sim/bug_tick.h"
+#include "sim_fixture.h"
+
+namespace {
+
+bool LooksAroundOneAtATime(int intel) {
+  return RandomInt(16) < intel + 4 && RandomInt(8) == 0;
+}
+
+bool HungerOneAtATime(int diet, int energy, int hunger) {
+  if (!(diet & 1) || energy >= hunger) return false;
+  bool forage = RandomInt(100) == 0;
+  if (energy < hunger - 100 && RandomInt(70) == 0) forage = true;
+  if (energy < hunger - 200 && RandomInt(50) == 0) forage = true;
+  if (energy < hunger - 300 && RandomInt(20) == 0) forage = true;
+  return forage;
+}
+
+// Runs `readAhead` on a working copy and `oneAtATime` on Rng from the same
+// state: the outcomes and the states after must agree.
+template <class ReadAhead, class OneAtATime>
+void ExpectSameDraws(uint64_t counter, ReadAhead readAhead, OneAtATime oneAtATime,
+                     const char* what) {
+  Rng.counter = counter;
+  bool got;
+  {
+    RandomStream rng;
+    got = readAhead(rng);
+  }
+  const RandomState after = Rng;
+  Rng.counter = counter;
+  const bool want = oneAtATime();
+  EXPECT_EQ(got, want) << what << " from " << counter;
+  EXPECT_TRUE(SameRandomState(after, Rng)) << what << " from " << counter;
+}
+
+// A counter whose next output makes Random(n) not plain (the low product
+// part below n), so that Lemire's method may reject it.
+uint64_t CounterBeforeAnUnplainDraw(uint32_t n) {
+  for (uint64_t counter = 1;; counter += 7) {
+    RandomState probe{counter};
+    const uint64_t high = RandomNext64Of(probe) >> 32;
+    if (static_cast<uint32_t>(high * n) < n) return counter;
+  }
+}
+
+TEST(ReadAheadDraws, LooksAroundMatchesTheDrawsOneAtATime) {
+  for (int intel = 1; intel <= 8; ++intel) {
+    TickContext c;
+    c.intel = intel;
+    for (uint64_t seed = 1; seed <= 400; ++seed) {
+      SeedRandomWith(seed);
+      ExpectSameDraws(
+          Rng.counter, [&](RandomStream& rng) { return LooksAround(c, rng); },
+          [&] { return LooksAroundOneAtATime(intel); }, "look around");
+    }
+  }
+}
+
+TEST(ReadAheadDraws, HungerTestsMatchTheDrawsOneAtATime) {
+  const int hunger = 3000;
+  // Sated, at the level, and 1, 100, 200 and 300 below it and further, for
+  // plant eaters and for a pure hunter (which never tests its hunger).
+  const int energies[] = {hunger + 50,  hunger,       hunger - 1,   hunger - 100, hunger - 101,
+                          hunger - 200, hunger - 201, hunger - 300, hunger - 301, 0};
+  for (int diet : {kAbnormal, kHerbivore, kCarnivore, kOmnivore}) {
+    TickContext c;
+    c.diet = diet;
+    c.hunger = hunger;
+    for (int energy : energies) {
+      for (uint64_t seed = 1; seed <= 300; ++seed) {
+        SeedRandomWith(seed);
+        ExpectSameDraws(
+            Rng.counter, [&](RandomStream& rng) { return HungerStartsForaging(c, energy, rng); },
+            [&] { return HungerOneAtATime(diet, energy, hunger); }, "hunger");
+      }
+    }
+  }
+}
+
+TEST(ReadAheadDraws, OutputsThatMayBeRejectedAreDrawnOneAtATime) {
+  TickContext c;
+  c.diet = kHerbivore;
+  c.hunger = 3000;
+  // An unplain first draw, and an unplain second one after any first.
+  const uint64_t first = CounterBeforeAnUnplainDraw(100);
+  const uint64_t second = CounterBeforeAnUnplainDraw(70) - kRandomIncrement;
+  for (uint64_t counter : {first, second}) {
+    for (int energy : {2999, 2850, 2500}) {
+      ExpectSameDraws(
+          counter, [&](RandomStream& rng) { return HungerStartsForaging(c, energy, rng); },
+          [&] { return HungerOneAtATime(kHerbivore, energy, 3000); }, "unplain hunger");
+    }
+  }
+}
+
+}  // namespace

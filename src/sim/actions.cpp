@@ -24,7 +24,8 @@ void ForagingStep(TickContext& c, RandomStream& rng) {
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
   e.target = 0;
-  uint8_t& food = Sim.FoodMap[CellIndexOf(c.ox, c.oy)];
+  // The bug has not moved yet this tick: this is its start cell.
+  uint8_t& food = Sim.FoodMap[CellIndexOf(b.x / 128, b.y / 128)];
   const int f = food;
   if (f == 0) {
     if (c.intel >= 4) {
@@ -40,7 +41,7 @@ void ForagingStep(TickContext& c, RandomStream& rng) {
   if (rng.Int(100) < chance) {
     food = static_cast<uint8_t>(f - 1);
     int energy = b.energy + rng.Int(31) + 30;
-    if (energy > c.maxEnergy) energy = c.maxEnergy;
+    if (energy > MaxEnergy(n)) energy = MaxEnergy(n);
     b.energy = static_cast<int16_t>(energy);
     if ((b.energy > c.hunger && rng.Int(2) == 0) || rng.Int(30) == 0) {
       e.action = kResting;

@@ -87,8 +87,6 @@ void InspectorRefreshTest() {
 [[gnu::always_inline]] inline void LiveBugTick(int n, RandomStream& rng) {
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
-  // Metabolism and ageing below leave the position alone, so the start cell
-  // is the one taken here.
   TickContext c = TickContextOf(n);
 
   const uint32_t tick = static_cast<uint32_t>(Shell.TickCount);
@@ -132,7 +130,7 @@ void InspectorRefreshTest() {
     DamageBug(n, 1);
     rng.Load();
   }
-  if (b.energy > c.maxEnergy) b.energy = static_cast<int16_t>(c.maxEnergy);
+  if (b.energy > MaxEnergy(n)) b.energy = static_cast<int16_t>(MaxEnergy(n));
   if (Census.LifespanLimit[c.diet] <= b.age && rng.Int(10) == 0) {
     rng.Store();
     DamageBug(n, 1);

@@ -8,15 +8,15 @@
 
 // A bug's genes and traits are fixed for the whole tick (they change only
 // when its slot is hatched into, and a live bug's slot never is), so the
-// values every tick needs are decoded once here; those only some actions need
-// (STR, DEX, vision range, speed) are read from the genes where they are used.
+// values most ticks need are decoded once here; those only some steps need
+// (STR, DEX, vision range, speed, the energy ceiling) are read from the genes
+// where they are used.  Only the movement step moves the bug, so until then
+// its position is its start cell.
 struct TickContext {
   int n = 0;
   int intel = 0;
   int diet = 0;
-  int hunger = 0;      // HungerLevel
-  int maxEnergy = 0;   // MaxEnergy
-  int ox = 0, oy = 0;  // start cell, taken before perception
+  int hunger = 0;  // HungerLevel
   bool moved = false;
 };
 
@@ -24,17 +24,14 @@ struct TickContext {
 // read of its genes and traits (the same values as the accessors of world.h).
 inline TickContext TickContextOf(int n) {
   const BugExtRec& e = Sim.BugExt[n];
-  const BugRec& b = Sim.Bugs[n];
   const unsigned genes = e.genes, traits = e.traits;
   TickContext c;
   c.n = n;
   c.intel = static_cast<int>((genes >> 9) & 7) + 1;
   c.diet = static_cast<int>((traits >> 6) & 3);
-  c.maxEnergy = 800 * static_cast<int>(((genes >> 3) & 7) + 1) + 8200;
+  const int maxEnergy = 800 * static_cast<int>(((genes >> 3) & 7) + 1) + 8200;
   const int hunger = 200 * static_cast<int>((traits >> 8) & 15) + 2200;
-  c.hunger = hunger < c.maxEnergy - 1000 ? hunger : c.maxEnergy - 1000;
-  c.ox = b.x / 128;
-  c.oy = b.y / 128;
+  c.hunger = hunger < maxEnergy - 1000 ? hunger : maxEnergy - 1000;
   return c;
 }
 

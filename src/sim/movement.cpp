@@ -112,7 +112,7 @@ void MoveBug(TickContext& c, RandomStream& rng) {
   }
 
   // Food pull: a bug on richer ground may turn back from poorer ground.
-  const int here = Sim.FoodMap[CellIndexOf(c.ox, c.oy)];
+  const int here = Sim.FoodMap[CellIndexOf(x / 128, y / 128)];  // the start cell
   const int there = Sim.FoodMap[CellIndexOf(nx / 128, ny / 128)];
   if (here > there && rng.Int(4) == 0 && there < 2 * c.intel + 4) {
     nx = x;

@@ -2,6 +2,7 @@
 #include "shell/state/random.h"
 #include "shell/state/shell_state.h"
 #include "sim/bug_tick.h"
+#include "sim/live_counts.h"
 #include "sim/simulation.h"
 
 void ReleaseTrackedBug(int n) {
@@ -17,6 +18,7 @@ void DamageBug(int n, int amount) {
   if (b.hp == 0) return;
   b.hp = b.hp < amount ? 0 : static_cast<uint8_t>(b.hp - amount);
   if (b.hp != 0) return;
+  NoteBugLeft(n);
   ChainRemove(n);
   if (n == Shell.TrackedBug) ReleaseTrackedBug(n);
 }

@@ -1,12 +1,33 @@
 // The population census: counts by diet, the highest population, the two
 // population histories, the lifespans that crowding sets, and the calls that
 // keep the Watch graph and the statistics panel up to date.
+#include <bit>
+#include <cassert>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "shell/state/shell_state.h"
+#include "sim/live_counts.h"
 #include "sim/simulation.h"
 
 namespace {
+
+// The full count reads hp and traits as the aligned 32-bit words that hold
+// them, which the compiler turns into vector loads; the byte and half-word
+// loads of the fields themselves it does not.
+static_assert(std::endian::native == std::endian::little, "the word reads below");
+constexpr size_t kHpWordAt = offsetof(BugRec, hp) & ~size_t{3};
+constexpr int kHpShift = 8 * (offsetof(BugRec, hp) & 3);
+constexpr size_t kTraitsWordAt = offsetof(BugExtRec, traits) & ~size_t{3};
+constexpr int kTraitsShift = 8 * (offsetof(BugExtRec, traits) & 3);
+static_assert(kHpShift == 24 && kTraitsShift + 16 <= 32, "each field lies inside its word");
+
+uint32_t WordAt(const void* record, size_t at) {
+  uint32_t w;
+  std::memcpy(&w, static_cast<const unsigned char*>(record) + at, sizeof w);
+  return w;
+}
 
 // Series order of the histories: Abnormal, Herbivore, Carnivore, Omnivore, total.
 void CurrentSeries(uint16_t out[kHistorySeries]) {
@@ -50,19 +71,60 @@ int32_t LifespanLimitFor(int members, int range, int minimum) {
   return 1024 * static_cast<int32_t>(std::nearbyint(minutes));
 }
 
-void RunCensus() {
-  // Runs after every tick and every hatch, so it counts without branches:
-  // each live bug adds 1 to the 16-bit lane of its diet (at most 4000 each).
+void CountLiveBugs(int32_t byDiet[4]) {
+  // Four sums in place of a histogram, so the loop has no branch and no
+  // computed index: live bugs, those with diet bit 0 set, with bit 1 set, and
+  // with both.
   const BugRec* bugs = Sim.Bugs;
   const BugExtRec* ext = Sim.BugExt;
-  uint64_t lanes = 0;
+  uint32_t live = 0, bit0 = 0, bit1 = 0, both = 0;
   for (int n = 1; n <= kMaxBugs; ++n) {
-    const uint64_t live = bugs[n].hp != 0;
-    lanes += live << (((ext[n].traits >> 6) & 3) * 16);
+    const uint32_t l = (WordAt(&bugs[n], kHpWordAt) >> kHpShift) != 0;
+    const uint32_t diet = WordAt(&ext[n], kTraitsWordAt) >> (kTraitsShift + 6);
+    live += l;
+    bit0 += l & diet;
+    bit1 += l & (diet >> 1);
+    both += l & diet & (diet >> 1);
   }
-  const int counts[4] = {static_cast<int>(lanes & 0xFFFF), static_cast<int>((lanes >> 16) & 0xFFFF),
-                         static_cast<int>((lanes >> 32) & 0xFFFF),
-                         static_cast<int>((lanes >> 48) & 0xFFFF)};
+  byDiet[kOmnivore] = static_cast<int32_t>(both);
+  byDiet[kCarnivore] = static_cast<int32_t>(bit1 - both);
+  byDiet[kHerbivore] = static_cast<int32_t>(bit0 - both);
+  byDiet[kAbnormal] = static_cast<int32_t>(live - bit0 - bit1 + both);
+}
+
+LiveCountsInStep::LiveCountsInStep() {
+  int32_t byDiet[4];
+  CountLiveBugs(byDiet);
+  LiveCounts& live = Live;
+  live.total = 0;
+  for (int d = 0; d < 4; ++d) {
+    live.byDiet[d] = byDiet[d];
+    live.total += byDiet[d];
+  }
+  // A full table has no free slot; otherwise the first search starts at 1.
+  live.lowestFree = live.total == kMaxBugs ? kMaxBugs + 1 : 1;
+  live.inStep = true;
+}
+
+LiveCountsInStep::~LiveCountsInStep() {
+  Live.inStep = false;
+}
+
+void RunCensus() {
+  // Runs after every tick and every hatch.  Within a tick the counts kept in
+  // step are the table's (sim/live_counts.h); any other call counts afresh,
+  // since the tables may have been written from outside since.
+  int32_t counts[4];
+  if (Live.inStep) {
+    std::memcpy(counts, Live.byDiet, sizeof counts);
+#ifndef NDEBUG
+    int32_t full[4];
+    CountLiveBugs(full);
+    assert(std::memcmp(counts, full, sizeof counts) == 0 && "live counts out of step");
+#endif
+  } else {
+    CountLiveBugs(counts);
+  }
   Census.PopAbno = static_cast<int16_t>(counts[kAbnormal]);
   Census.PopHerb = static_cast<int16_t>(counts[kHerbivore]);
   Census.PopCarn = static_cast<int16_t>(counts[kCarnivore]);

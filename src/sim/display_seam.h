@@ -7,6 +7,11 @@
 // table.  The screens install their entry points at start-up; with nothing
 // installed every call does nothing, so the simulation runs and is tested
 // without a window.
+//
+// No entry point changes a bug's hp or diet: the simulation keeps its live
+// counts in step through a tick on that ground (sim/live_counts.h).  The user
+// commands handled inside a pass move the view, change the view mode, the
+// tracked bug or the configuration, rebuild the chains or ask to quit.
 #pragma once
 
 struct SimDisplay {

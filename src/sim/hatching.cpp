@@ -6,6 +6,7 @@
 #include "shell/state/random.h"
 #include "shell/state/shell_state.h"
 #include "sim/bug_tick.h"
+#include "sim/live_counts.h"
 #include "sim/simulation.h"
 
 namespace {
@@ -24,19 +25,30 @@ int EvictionCandidate(int father, int mother) {
   int32_t bestAge = 0;
   for (int n = 1; n <= kMaxBugs; ++n) {
     const BugRec& b = Sim.Bugs[n];
-    if (b.hp == 0 || n == father || n == mother || b.age <= 0) continue;
-    if (!anyDiet && DietOf(n) == fatherDiet) continue;
-    if (b.age > bestAge) {
+    // Whether a bug may go differs from slot to slot without a pattern (its
+    // diet above all), so it is not branched on: a bug that may not go
+    // competes with age 0, and an age of 0 or less never wins.
+    const bool mayGo = (b.hp != 0) & (n != father) & (n != mother) & (DietOf(n) != fatherDiet);
+    const int32_t age = mayGo ? b.age : 0;
+    if (age > bestAge) {
       best = n;
-      bestAge = b.age;
+      bestAge = age;
     }
   }
   return best;
 }
 
+// The lowest free slot, else the eviction candidate's, else 0.
 int FindSlot(int father, int mother) {
-  for (int n = 1; n <= kMaxBugs; ++n) {
-    if (Sim.Bugs[n].hp == 0) return n;
+  // Within a tick the live counts say at once whether the table is full, and
+  // every slot below lowestFree is live (sim/live_counts.h).
+  LiveCounts& live = Live;
+  if (!live.inStep || live.total < kMaxBugs) {
+    for (int n = live.inStep ? live.lowestFree : 1; n <= kMaxBugs; ++n) {
+      if (Sim.Bugs[n].hp != 0) continue;
+      if (live.inStep) live.lowestFree = n;
+      return n;
+    }
   }
   const int evicted = EvictionCandidate(father, mother);
   if (evicted == 0) return 0;
@@ -44,6 +56,7 @@ int FindSlot(int father, int mother) {
   // The evicted bug's slot is about to hold a different bug: it leaves like a
   // bug that dies, so the inspector does not go on following the newcomer.
   Sim.Bugs[evicted].hp = 0;
+  NoteBugLeft(evicted);
   if (evicted == Shell.TrackedBug) ReleaseTrackedBug(evicted);
   return evicted;
 }
@@ -199,6 +212,20 @@ void HatchOffspring(int n, int father, int mother) {
   e.action = kResting;
 }
 
+// The newborn in free slot n.  Out of line: HatchBug is inlined into the
+// bug tick's mating step, where the rare rest of a hatch would only take room.
+[[gnu::noinline]] void HatchInto(int n, int father, int mother) {
+  // A fresh record: links cleared, reserved bytes zero.
+  std::memset(static_cast<void*>(&Sim.Bugs[n]), 0, sizeof(BugRec));
+  std::memset(static_cast<void*>(&Sim.BugExt[n]), 0, sizeof(BugExtRec));
+  if (father <= 0 || mother <= 0) {
+    HatchFirstGeneration(n);
+  } else {
+    HatchOffspring(n, father, mother);
+  }
+  NoteBugHatched(n);
+}
+
 }  // namespace
 
 void HatchBug(int father, int mother) {
@@ -209,15 +236,6 @@ void HatchBug(int father, int mother) {
   }
   const bool firstGeneration = father <= 0 || mother <= 0;
   const int n = (!firstGeneration || SearchAreaHasLand()) ? FindSlot(father, mother) : 0;
-  if (n > 0) {
-    // A fresh record: links cleared, reserved bytes zero.
-    std::memset(static_cast<void*>(&Sim.Bugs[n]), 0, sizeof(BugRec));
-    std::memset(static_cast<void*>(&Sim.BugExt[n]), 0, sizeof(BugExtRec));
-    if (firstGeneration) {
-      HatchFirstGeneration(n);
-    } else {
-      HatchOffspring(n, father, mother);
-    }
-  }
+  if (n > 0) HatchInto(n, father, mother);
   RunCensus();
 }

@@ -6,6 +6,7 @@
 #include "sim/world.h"
 
 SimState Sim;
+LiveCounts Live;
 CensusState Census;
 SimDisplay Display;
 
@@ -45,6 +46,7 @@ void ResetSimState() {
   std::memset(static_cast<void*>(Sim.BugExt), 0, sizeof(BugExtRec) * kBugSlots);
   Sim.Config = DefaultSimConfig();
   Sim.BugTickCount = 0;
+  Live = LiveCounts{};
 }
 
 void ResetCensusState() {

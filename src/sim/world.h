@@ -68,6 +68,22 @@ struct SimConfig {
 };
 static_assert(sizeof(SimConfig) == 32, "SimConfig is 16 words of the saved file");
 
+// The live bugs of the table by diet, and a bound on where its lowest free
+// slot is.  Derived from the tables and never saved: RunSimulationTick counts
+// them afresh when a tick starts and the simulation's own writes keep them in
+// step until the tick's census (sim/live_counts.h); outside that stretch
+// `inStep` is false and nothing reads them.  Reset with the simulation
+// (ResetSimState), but an object of its own rather than a field of SimState:
+// the compiler tracks which functions write a global object as a whole, and
+// were the hatch and DamageBug to write into Sim, the inlined bug tick would
+// have to reload Sim.Bugs and Sim.BugExt after every call it makes.
+struct LiveCounts {
+  bool inStep = false;
+  int32_t byDiet[4] = {};  // by Diet code
+  int32_t total = 0;
+  int32_t lowestFree = 1;  // every slot below it is live
+};
+
 // The world blocks and the simulation's own globals.  The five blocks are
 // allocated once (AllocateWorldBlocks) and live until the program ends.
 struct SimState {
@@ -81,6 +97,7 @@ struct SimState {
 };
 
 extern SimState Sim;
+extern LiveCounts Live;
 
 // Allocates the five blocks in the order AltMap, FoodMap, BugMap, Bugs, BugExt.
 // Returns false when one cannot be had (the caller ends with code 203).

@@ -67,9 +67,7 @@ void BugLoopAt(benchmark::State& state) {
       HoldPopulation(bugs);
       state.ResumeTiming();
     }
-    for (int n = 1; n <= kMaxBugs; ++n) {
-      if (Sim.Bugs[n].hp > 0) BugTick(n);
-    }
+    TickEveryBug();
     ++Shell.TickCount;
     state.PauseTiming();
     RunCensus();

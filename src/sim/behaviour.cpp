@@ -179,7 +179,11 @@ void BugTick(int n) {
   BugTickOn(n, rng);
 }
 
-void TickEveryBug() {
+// Flattened: the whole bug tick is compiled into the loop, whatever else
+// calls its steps (tests, a benchmark), so the generator and the working
+// values stay in registers; the rare calls out (perception, hatching) are
+// kept out of line where they are defined.
+[[gnu::flatten]] void TickEveryBug() {
   // One working copy of the generator for the whole loop.
   RandomStream rng;
   for (int n = 1; n <= kMaxBugs; ++n) {

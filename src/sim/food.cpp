@@ -12,6 +12,46 @@ uint8_t FoodCapacity(int cx, int cy) {
   return FoodCapacityOfLevel(TerrainAt(cx, cy));
 }
 
+namespace {
+
+// A land cell's regrowth one draw at a time: Random(a + 1) = 0 lets the cell
+// try four times, each try drawing only while the cell is below its ceiling.
+void RegrowCellDrawn(uint8_t& food, int ceiling, int a, RandomStream& rng) {
+  if (rng.Int(a + 1) != 0) return;
+  const int odds[4] = {(a + 2) / 2, (a + 5) / 2, (a + 7) / 2, a + 5};
+  for (int odd : odds) {
+    if (food < ceiling && rng.Int(odd) == 0) ++food;
+  }
+}
+
+// The same with its five outputs read ahead.  A cell at its ceiling makes no
+// try, and one at least four below it makes all four (three gains cannot
+// reach the ceiling), so in both cases the draws are counted, not branched
+// on; whether a cell may grow goes either way from cell to cell.  A cell one
+// to three below, or an output that might be rejected, goes one draw at a
+// time.
+void RegrowCell(uint8_t& food, int ceiling, int a, RandomStream& rng) {
+  const int room = ceiling - food;
+  const PeekedDraw d0 = rng.PeekInt(0, static_cast<uint32_t>(a + 1));
+  const PeekedDraw d1 = rng.PeekInt(1, static_cast<uint32_t>((a + 2) / 2));
+  const PeekedDraw d2 = rng.PeekInt(2, static_cast<uint32_t>((a + 5) / 2));
+  const PeekedDraw d3 = rng.PeekInt(3, static_cast<uint32_t>((a + 7) / 2));
+  const PeekedDraw d4 = rng.PeekInt(4, static_cast<uint32_t>(a + 5));
+  const bool grows = d0.Zero();
+  const bool tries = grows & (room >= 4);
+  const bool plain =
+      (d0.Plain() | (a == 0)) & ((!tries) | (d1.Plain() & d2.Plain() & d3.Plain() & d4.Plain()));
+  if ((!plain) | (grows & (room > 0) & (room < 4))) {
+    RegrowCellDrawn(food, ceiling, a, rng);
+    return;
+  }
+  rng.Skip(1 + 4 * static_cast<int>(tries));
+  const int gain = d1.Zero() + d2.Zero() + d3.Zero() + d4.Zero();
+  food = static_cast<uint8_t>(food + (tries ? gain : 0));
+}
+
+}  // namespace
+
 void RegrowFood() {
   // The pass draws through a working copy of the generator, handed back
   // around the user-interface calls (which may draw).
@@ -21,18 +61,7 @@ void RegrowFood() {
     for (int y = 0; y < kWorldHeight; ++y) {
       const int i = CellIndexOf(x, y);
       const int level = Sim.AltMap[i] >> 4;
-      if (level != 0) {
-        const int a = level / 4;
-        if (rng.Int(a + 1) == 0) {
-          const int ceiling = FoodCapacityOfLevel(level);
-          uint8_t& food = Sim.FoodMap[i];
-          // Each try draws only while the cell is below its ceiling.
-          const int odds[4] = {(a + 2) / 2, (a + 5) / 2, (a + 7) / 2, a + 5};
-          for (int odd : odds) {
-            if (food < ceiling && rng.Int(odd) == 0) ++food;
-          }
-        }
-      }
+      if (level != 0) RegrowCell(Sim.FoodMap[i], FoodCapacityOfLevel(level), level / 4, rng);
       if (serviceColumn && level != 0 && Display.serviceUserInterface) {
         rng.Store();
         Display.serviceUserInterface();

@@ -50,6 +50,36 @@ TEST_F(FoodTest, APassDrawsCellByCellAndOnlyBelowTheCeiling) {
   Rng = after;
 }
 
+// Whether Lemire's method rejects output k (0: the next) from `counter` for
+// Random(n), so that the draw takes one more output.
+bool RejectedOutput(uint64_t counter, int k, uint32_t n) {
+  RandomState probe{counter};
+  uint64_t out = 0;
+  for (int i = 0; i <= k; ++i) out = RandomNext64Of(probe);
+  return static_cast<uint32_t>((out >> 32) * n) < (0u - n) % n;
+}
+
+TEST_F(FoodTest, ARejectedOutputIsDrawnOneAtATime) {
+  // Level 8 cells draw Random(3) and then try with 1 in 2, 3, 4 and 7; every
+  // cell is far below its ceiling.  From this counter (found by a search over
+  // the generator's outputs) the first cell's Random(3) is 0 and its last
+  // try's output, the fifth, is rejected.
+  BuildSandboxWorld([](int, int) { return 8; });
+  const uint64_t start = 4266000702;
+  ASSERT_TRUE(RejectedOutput(start, 4, 7));
+  for (int i = 0; i < kCellCount; ++i) Sim.FoodMap[i] = 0;
+  Rng.counter = start;
+  RegrowFood();
+  const RandomState after = Rng;
+  Rng.counter = start;
+  for (int x = 0; x < kWorldWidth; ++x) {
+    for (int y = 0; y < kWorldHeight; ++y) {
+      ASSERT_EQ(Sim.FoodMap[CellIndexOf(x, y)], ReplayCell(8, 0)) << x << "," << y;
+    }
+  }
+  EXPECT_TRUE(SameRandomState(Rng, after));
+}
+
 TEST_F(FoodTest, EdgeCellsOfTheRules) {
   BuildSandboxWorld([](int cx, int) { return cx == 0 ? 1 : (cx == 1 ? 15 : 0); });
   const int low = CellIndexOf(0, 0), high = CellIndexOf(1, 0);

@@ -82,20 +82,16 @@ inline int RandomInt(int n) {
   return RandomIntOf(Rng, n);
 }
 
-// A draw of Random(n), n >= 2, read ahead from its output.  `zero` says
-// whether the draw is 0, `plain` that the output cannot be rejected (Lemire's
+// A draw of Random(n), n >= 1, read ahead from its output: Zero() says
+// whether the draw is 0, Plain() that the output cannot be rejected (Lemire's
 // method rejects only outputs whose low product part is below n, which
 // happens with probability below n / 2^32); a caller that finds a draw not
 // plain takes its draws one at a time instead.
 struct PeekedDraw {
   uint32_t high;  // the output's top 32 bits
   uint32_t n;
-  bool Zero() const { return high < ZeroLimit(n); }
+  bool Zero() const { return (static_cast<uint64_t>(high) * n) >> 32 == 0; }
   bool Plain() const { return static_cast<uint32_t>(static_cast<uint64_t>(high) * n) >= n; }
-  // Random(n) is 0 exactly when high * n < 2^32.
-  static constexpr uint32_t ZeroLimit(uint32_t n) {
-    return static_cast<uint32_t>(((uint64_t{1} << 32) + n - 1) / n);
-  }
 };
 
 // A working copy of the generator for code that draws several times in a row.

@@ -46,10 +46,12 @@ bool HungerStartsForaging(const TickContext& c, int energy, RandomStream& rng) {
   const bool first = (c.diet & 1) & (energy < hunger);
   const bool second = first & (energy < hunger - 100);
   const PeekedDraw d1 = rng.PeekInt(0, 100), d2 = rng.PeekInt(1, 70);
-  const bool plain = (d1.Plain() | !first) & (d2.Plain() | !second);
+  // Combined with & and |, not && and ||: no branch on any of them.
+  const bool plain1 = d1.Plain(), plain2 = d2.Plain(), zero1 = d1.Zero(), zero2 = d2.Zero();
+  const bool plain = (plain1 | !first) & (plain2 | !second);
   if (plain & !(energy < hunger - 200)) {
     rng.Skip(static_cast<int>(first) + static_cast<int>(second));
-    return (first & d1.Zero()) | (second & d2.Zero());
+    return (first & zero1) | (second & zero2);
   }
   if (!first) return false;
   bool forage = rng.Int(100) == 0;

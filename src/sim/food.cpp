@@ -37,16 +37,19 @@ void RegrowCell(uint8_t& food, int ceiling, int a, RandomStream& rng) {
   const PeekedDraw d2 = rng.PeekInt(2, static_cast<uint32_t>((a + 5) / 2));
   const PeekedDraw d3 = rng.PeekInt(3, static_cast<uint32_t>((a + 7) / 2));
   const PeekedDraw d4 = rng.PeekInt(4, static_cast<uint32_t>(a + 5));
+  // Combined with & and |, not && and ||: no branch on any of them.
   const bool grows = d0.Zero();
   const bool tries = grows & (room >= 4);
-  const bool plain =
-      (d0.Plain() | (a == 0)) & ((!tries) | (d1.Plain() & d2.Plain() & d3.Plain() & d4.Plain()));
+  const bool firstPlain = d0.Plain() | (a == 0);  // Random(1) is never rejected
+  const bool p1 = d1.Plain(), p2 = d2.Plain(), p3 = d3.Plain(), p4 = d4.Plain();
+  const bool triesPlain = p1 & p2 & p3 & p4;
+  const bool plain = firstPlain & (triesPlain | !tries);
   if ((!plain) | (grows & (room > 0) & (room < 4))) {
     RegrowCellDrawn(food, ceiling, a, rng);
     return;
   }
   rng.Skip(1 + 4 * static_cast<int>(tries));
-  const int gain = d1.Zero() + d2.Zero() + d3.Zero() + d4.Zero();
+  const int gain = int{d1.Zero()} + int{d2.Zero()} + int{d3.Zero()} + int{d4.Zero()};
   food = static_cast<uint8_t>(food + (tries ? gain : 0));
 }
 

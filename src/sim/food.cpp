@@ -33,6 +33,12 @@ void RegrowCellDrawn(uint8_t& food, int ceiling, int a, RandomStream& rng) {
 void RegrowCell(uint8_t& food, int ceiling, int a, RandomStream& rng) {
   const int room = ceiling - food;
   const PeekedDraw d0 = rng.PeekInt(0, static_cast<uint32_t>(a + 1));
+  // A full cell only makes its first draw (most cells of a world that is not
+  // grazed bare are full); of its bounds only 3 can reject an output.
+  if (room <= 0 && (a != 2 || d0.Plain())) {
+    rng.Skip(1);
+    return;
+  }
   const PeekedDraw d1 = rng.PeekInt(1, static_cast<uint32_t>((a + 2) / 2));
   const PeekedDraw d2 = rng.PeekInt(2, static_cast<uint32_t>((a + 5) / 2));
   const PeekedDraw d3 = rng.PeekInt(3, static_cast<uint32_t>((a + 7) / 2));

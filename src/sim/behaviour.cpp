@@ -98,7 +98,7 @@ void InspectorRefreshTest() {
   if ((tick & 15) == 0 && GenderOf(n) == 0 && e.eggs < EggThreshold(n) && b.age > Maturation(n) &&
       b.energy > 100) {
     const int k = EggScale(n);
-    if ((tick / 16) % static_cast<uint32_t>(k) == 0) {
+    if (k == 1 || (tick / 16) % static_cast<uint32_t>(k) == 0) {
       ++e.eggs;
       b.energy = static_cast<int16_t>(b.energy - 16 * k);
     }

@@ -213,6 +213,7 @@ inline int EggScaleFor(int incubation) {
   return incubation > 255 ? (incubation + 254) / 255 : 1;
 }
 inline int EggThresholdFor(int incubation) {
+  if (incubation <= 255) return incubation;  // k = 1, without a division
   const int k = EggScaleFor(incubation);
   return (incubation + k - 1) / k;
 }

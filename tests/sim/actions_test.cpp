@@ -12,7 +12,6 @@ class ActionTest : public SimTest {
     RunActionStep(c);
     return c;
   }
-  static constexpr int kX = 64 * 128 + 64, kY = 64 * 128 + 64;
   uint8_t& FoodHere() { return Sim.FoodMap[CellIndexOf(64, 64)]; }
 };
 

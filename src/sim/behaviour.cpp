@@ -142,10 +142,6 @@ void InspectorRefreshTest() {
   }
 }
 
-}  // namespace
-
-namespace {
-
 [[gnu::always_inline]] inline void BugTickOn(int n, RandomStream& rng) {
   ++Sim.BugTickCount;
   if (Sim.Bugs[n].hp > 0) LiveBugTick(n, rng);

@@ -36,16 +36,9 @@ constexpr uint64_t kRandomIncrement = 0xA0761D6478BD642Full;
 // The output for a counter value.
 inline uint64_t RandomMix(uint64_t counter) {
   const uint64_t a = counter, b = counter ^ 0xE7037ED1A0B428DBull;
-#if defined(__SIZEOF_INT128__)
+  static_assert(sizeof(unsigned __int128) == 16, "a 128-bit product is needed");
   const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
   const uint64_t high = static_cast<uint64_t>(product >> 64), low = static_cast<uint64_t>(product);
-#else
-  const uint64_t al = a & 0xFFFFFFFFu, ah = a >> 32, bl = b & 0xFFFFFFFFu, bh = b >> 32;
-  const uint64_t ll = al * bl, lh = al * bh, hl = ah * bl, hh = ah * bh;
-  const uint64_t mid = (ll >> 32) + (lh & 0xFFFFFFFFu) + (hl & 0xFFFFFFFFu);
-  const uint64_t high = hh + (lh >> 32) + (hl >> 32) + (mid >> 32);
-  const uint64_t low = (mid << 32) | (ll & 0xFFFFFFFFu);
-#endif
   return high ^ low;
 }
 

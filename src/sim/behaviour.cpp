@@ -45,12 +45,17 @@ bool HungerStartsForaging(const TickContext& c, int energy, RandomStream& rng) {
   const int hunger = c.hunger;
   const bool first = (c.diet & 1) & (energy < hunger);
   const bool second = first & (energy < hunger - 100);
-  const PeekedDraw d1 = rng.PeekInt(0, 100), d2 = rng.PeekInt(1, 70);
+  const bool third = second & (energy < hunger - 200);
+  const uint32_t high1 = rng.PeekHigh(0), high2 = rng.PeekHigh(1);
+  // Lemire's method can reject an output only when the low half of high * n
+  // is below n.  (low1 & low2) < 128 holds whenever low1 < 100 or low2 < 70,
+  // and otherwise only about once in 1,300 tests: those few, whether the
+  // outputs are used or not, take the exact way one draw at a time.
+  const uint32_t low1 = high1 * 100u, low2 = high2 * 70u;
   // Combined with & and |, not && and ||: no branch on any of them.
-  const bool plain1 = d1.Plain(), plain2 = d2.Plain(), zero1 = d1.Zero(), zero2 = d2.Zero();
-  const bool plain = (plain1 | !first) & (plain2 | !second);
-  if (plain & !(energy < hunger - 200)) {
+  if ((((low1 & low2) >= 128u) & !third) != 0) {
     rng.Skip(static_cast<int>(first) + static_cast<int>(second));
+    const bool zero1 = high1 < ZeroDrawBelow(100), zero2 = high2 < ZeroDrawBelow(70);
     return (first & zero1) | (second & zero2);
   }
   if (!first) return false;

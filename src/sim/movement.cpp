@@ -36,7 +36,7 @@ namespace {
 
 // Diagonal step per axis: 2 * Speed / 3 rounded to nearest (Speed is even, so
 // 2 * Speed / 3 is never a half).
-int DiagonalStep(int speed) {
+constexpr int DiagonalStep(int speed) {
   return (2 * speed + 1) / 3;
 }
 
@@ -48,10 +48,28 @@ constexpr int8_t kHeadingY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 // headings, the diagonal step r on the odd ones, nothing for a heading above 7
 // (only a damaged table has one).  Looked up rather than branched on: the
 // heading differs from bug to bug, so a switch would mispredict on most steps.
-int StepPart(const int8_t (&unit)[8], int heading, int s, int r) {
+constexpr int StepPart(const int8_t (&unit)[8], int heading, int s, int r) {
   if (heading >= 8) return 0;
   return unit[heading] * ((heading & 1) ? r : s);
 }
+
+// The same steps by SPD gene and heading, so that the common step (see
+// MoveBug) takes its two lengths from one lookup each.
+struct StepTable {
+  int8_t x[8][8], y[8][8];  // [SPD gene - 1][heading]
+};
+constexpr StepTable MakeStepTable() {
+  StepTable t{};
+  for (int g = 0; g < 8; ++g) {
+    const int s = 2 * (g + 1) + 4, r = DiagonalStep(s);
+    for (int h = 0; h < 8; ++h) {
+      t.x[g][h] = static_cast<int8_t>(StepPart(kHeadingX, h, s, r));
+      t.y[g][h] = static_cast<int8_t>(StepPart(kHeadingY, h, s, r));
+    }
+  }
+  return t;
+}
+constexpr StepTable kSteps = MakeStepTable();
 
 // Cut to an edge: a new random heading, and flight ends there.
 void HitEdge(BugRec& b, BugExtRec& e, RandomStream& rng) {
@@ -80,6 +98,33 @@ void MoveBug(TickContext& c, RandomStream& rng) {
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
   if (b.energy > 0) --b.energy;
+
+  // Most steps stay inside the bug's own land cell and the playable range.
+  // For those, each axis test below looks at the start cell (land: no new
+  // heading), no edge is met, and the food of the two cells is the same (no
+  // pull): the step just moves the bug, with no draw.
+  {
+    const unsigned heading = b.heading;
+    const int x = b.x, y = b.y;
+    if (heading < 8) {
+      const unsigned gene = (Sim.BugExt[n].genes >> 12) & 7;
+      const int nx = x + kSteps.x[gene][heading], ny = y + kSteps.y[gene][heading];
+      const bool inRange = static_cast<unsigned>(nx - kMinPos) <= kMaxPosX - kMinPos &&
+                           static_cast<unsigned>(ny - kMinPos) <= kMaxPosY - kMinPos;
+      // nx is in x's cell and inside the range, so the start cell is inside the grid.
+      if (inRange && ((nx ^ x) | (ny ^ y)) < 128 &&
+          (Sim.AltMap[CellIndexOf(x / 128, y / 128)] >> 4) != 0) {
+        b.x = static_cast<uint16_t>(nx);
+        b.y = static_cast<uint16_t>(ny);
+        if (n == Shell.TrackedBug) {
+          Shell.ViewX = static_cast<int16_t>(nx / 4);
+          Shell.ViewY = static_cast<int16_t>(ny / 4);
+        }
+        return;
+      }
+    }
+  }
+
   const int s = Speed(n);
   const int r = DiagonalStep(s);
   const int x = b.x, y = b.y;

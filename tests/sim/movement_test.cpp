@@ -136,6 +136,36 @@ TEST_F(MoveTest, WaterStopsEachAxisSeparately) {
   EXPECT_EQ(TerrainAt(11, 11), 0);
 }
 
+TEST_F(MoveTest, AStepInsideACellStillMeetsWaterAndBadHeadings) {
+  // A bug found on water (only a damaged table has one) is held on both axes
+  // even by a step that would stay in its cell: two new headings are drawn.
+  SetLevel(10, 10, 0);
+  BugSpec s;
+  s.spd = 1;
+  s.x = 10 * 128 + 64;
+  s.y = 10 * 128 + 64;
+  s.heading = 2;
+  PlaceBug(1, s);
+  DrawLog log;
+  Move();
+  EXPECT_EQ(Sim.Bugs[1].x, s.x);
+  EXPECT_EQ(Sim.Bugs[1].y, s.y);
+  EXPECT_EQ(Sim.Bugs[1].heading, log.Replay({8, 8})[1]);
+  ChainRemove(1);
+
+  // A heading above 7 steps nowhere and draws nothing.
+  SetLevel(10, 10, 5);
+  s.heading = 9;
+  PlaceBug(1, s);
+  DrawLog still;
+  Move();
+  EXPECT_EQ(Sim.Bugs[1].x, s.x);
+  EXPECT_EQ(Sim.Bugs[1].y, s.y);
+  EXPECT_EQ(Sim.Bugs[1].heading, 9);
+  EXPECT_EQ(Sim.Bugs[1].energy, 4999);
+  still.Replay({});
+}
+
 TEST_F(MoveTest, FoodPullTurnsABugBackFromPoorGround) {
   Sim.FoodMap[CellIndexOf(10, 10)] = 200;
   Sim.FoodMap[CellIndexOf(11, 10)] = 5;

@@ -87,6 +87,12 @@ struct PeekedDraw {
   bool Plain() const { return static_cast<uint32_t>(static_cast<uint64_t>(high) * n) >= n; }
 };
 
+// Random(n) draws 0 from an output exactly when its top 32 bits are below
+// this bound (high * n < 2^32): one comparison with a constant.
+constexpr uint32_t ZeroDrawBelow(uint32_t n) {
+  return static_cast<uint32_t>(((uint64_t{1} << 32) + n - 1) / n);
+}
+
 // A working copy of the generator for code that draws several times in a row.
 // Rng is a global: any call may change it and any store through a byte
 // pointer may alias it, so every RandomInt loads and stores it.  A copy in a
@@ -110,7 +116,9 @@ class RandomStream {
   uint64_t Peek(int k) const {
     return RandomMix(state_.counter + static_cast<uint64_t>(k + 1) * kRandomIncrement);
   }
-  PeekedDraw PeekInt(int k, uint32_t n) const { return {static_cast<uint32_t>(Peek(k) >> 32), n}; }
+  PeekedDraw PeekInt(int k, uint32_t n) const { return {PeekHigh(k), n}; }
+  // The top 32 bits of that output, the part a draw of Random(n) uses.
+  uint32_t PeekHigh(int k) const { return static_cast<uint32_t>(Peek(k) >> 32); }
   void Skip(int k) { state_.counter += static_cast<uint64_t>(k) * kRandomIncrement; }
 
  private:

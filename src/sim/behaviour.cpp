@@ -38,9 +38,11 @@ bool LooksAround(const TickContext& c, RandomStream& rng) {
 // Step 8's hunger tests: a plant eater below its hunger level draws
 // Random(100), and one more draw for each further 100 below it (Random(70),
 // Random(50), Random(20)); any 0 starts foraging.  Whether a bug is hungry
-// differs from bug to bug, so for the common cases (not hungry, or less than
-// 200 below) the first two outputs are read ahead and the draws counted; the
-// rest, and any output that might be rejected, go one draw at a time.
+// differs from bug to bug, so the first two outputs are read ahead and the
+// draws counted rather than branched on.  Most often neither output would
+// draw a 0, and then no test starts foraging whatever the bug's hunger.  The
+// rest (an output that would draw a 0 or might be rejected, or a bug 200 or
+// more below its level) go one draw at a time.
 bool HungerStartsForaging(const TickContext& c, int energy, RandomStream& rng) {
   const int hunger = c.hunger;
   const bool first = (c.diet & 1) & (energy < hunger);
@@ -49,14 +51,14 @@ bool HungerStartsForaging(const TickContext& c, int energy, RandomStream& rng) {
   const uint32_t high1 = rng.PeekHigh(0), high2 = rng.PeekHigh(1);
   // Lemire's method can reject an output only when the low half of high * n
   // is below n.  (low1 & low2) < 128 holds whenever low1 < 100 or low2 < 70,
-  // and otherwise only about once in 1,300 tests: those few, whether the
-  // outputs are used or not, take the exact way one draw at a time.
+  // and otherwise only about once in 1,300 tests.
   const uint32_t low1 = high1 * 100u, low2 = high2 * 70u;
-  // Combined with & and |, not && and ||: no branch on any of them.
-  if ((((low1 & low2) >= 128u) & !third) != 0) {
+  const bool mayReject = (low1 & low2) < 128u;
+  const bool mayDrawZero = (high1 < ZeroDrawBelow(100)) | (high2 < ZeroDrawBelow(70));
+  // Combined with | rather than ||: one branch, taken on about 6% of tests.
+  if (!(mayReject | mayDrawZero | third)) {
     rng.Skip(static_cast<int>(first) + static_cast<int>(second));
-    const bool zero1 = high1 < ZeroDrawBelow(100), zero2 = high2 < ZeroDrawBelow(70);
-    return (first & zero1) | (second & zero2);
+    return false;
   }
   if (!first) return false;
   bool forage = rng.Int(100) == 0;

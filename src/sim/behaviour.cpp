@@ -54,7 +54,8 @@ bool HungerStartsForaging(const TickContext& c, int energy, RandomStream& rng) {
   // and otherwise only about once in 1,300 tests.
   const uint32_t low1 = high1 * 100u, low2 = high2 * 70u;
   const bool mayReject = (low1 & low2) < 128u;
-  const bool mayDrawZero = (high1 < ZeroDrawBelow(100)) | (high2 < ZeroDrawBelow(70));
+  constexpr uint32_t kZero1 = ZeroDrawBelow(100), kZero2 = ZeroDrawBelow(70);
+  const bool mayDrawZero = (high1 < kZero1) | (high2 < kZero2);
   // Combined with | rather than ||: one branch, taken on about 6% of tests.
   if (!(mayReject | mayDrawZero | third)) {
     rng.Skip(static_cast<int>(first) + static_cast<int>(second));

@@ -28,11 +28,21 @@ void DamageBug(int n, int amount) {
 // both outputs are read ahead and the second draw counted rather than
 // branched on.  Both bounds are powers of two: each draw is the top bits of
 // its output and is never rejected.
+//
+// The bug looks on about 5% of ticks, so the caller's one branch on the
+// outcome is well predicted, but not two branches on the tests (the second
+// alone fails on one tick in eight).  The outcome is therefore one sign:
+// with a = Random(16) - (INT + 4), below 0 when the first test holds, and
+// b = Random(8), a + 16 * b is below 0 exactly when a is and b is 0.
 bool LooksAround(const TickContext& c, RandomStream& rng) {
-  const bool first = static_cast<int>(rng.Peek(0) >> 60) < c.intel + 4;
-  const bool second = (rng.Peek(1) >> 61) == 0;
-  rng.Skip(1 + static_cast<int>(first));
-  return first & second;
+  const int a = static_cast<int>(rng.Peek(0) >> 60) - (c.intel + 4);
+  // b is passed through an empty asm so that the optimiser does not know it
+  // is never negative: knowing it, it splits the sign test back into a
+  // branch on a alone, the test that goes either way.
+  int b = static_cast<int>(rng.Peek(1) >> 61);
+  asm("" : "+r"(b));
+  rng.Skip(1 + static_cast<int>(a < 0));
+  return a + 16 * b < 0;
 }
 
 // Step 8's hunger tests: a plant eater below its hunger level draws

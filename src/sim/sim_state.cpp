@@ -25,6 +25,9 @@ SimConfig DefaultSimConfig() {
 }
 
 bool AllocateWorldBlocks() {
+#ifndef LARVIUM_WORLD_BLOCKS_ON_HEAP
+  return true;
+#else
   if (!Sim.AltMap) Sim.AltMap = new (std::nothrow) uint8_t[kCellCount];
   if (!Sim.AltMap) return false;
   if (!Sim.FoodMap) Sim.FoodMap = new (std::nothrow) uint8_t[kCellCount];
@@ -35,6 +38,7 @@ bool AllocateWorldBlocks() {
   if (!Sim.Bugs) return false;
   if (!Sim.BugExt) Sim.BugExt = new (std::nothrow) BugExtRec[kBugSlots];
   return Sim.BugExt != nullptr;
+#endif
 }
 
 void ResetSimState() {

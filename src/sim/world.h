@@ -84,14 +84,36 @@ struct LiveCounts {
   int32_t lowestFree = 1;  // every slot below it is live
 };
 
-// The world blocks and the simulation's own globals.  The five blocks are
-// allocated once (AllocateWorldBlocks) and live until the program ends.
+// Under AddressSanitizer the five world blocks are allocations of their own,
+// so that an index past the end of one block is caught rather than landing in
+// the next; otherwise they are fixed storage inside Sim (see SimState).
+#if defined(__SANITIZE_ADDRESS__)
+#define LARVIUM_WORLD_BLOCKS_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LARVIUM_WORLD_BLOCKS_ON_HEAP 1
+#endif
+#endif
+
+// The world blocks and the simulation's own globals.  The five blocks live
+// until the program ends.  They are fixed storage rather than allocations:
+// the bug loop then addresses them directly, where through pointers it would
+// reload a pointer after every byte store (a byte store may change any
+// object), and that alone made the loop about 5% slower.
 struct SimState {
-  uint8_t* AltMap = nullptr;    // 45000: bits 7..4 terrain level, 3..0 chain head bits 11..8
-  uint8_t* FoodMap = nullptr;   // 45000: food units
-  uint8_t* BugMap = nullptr;    // 45000: chain head bits 7..0
-  BugRec* Bugs = nullptr;       // 4001 records
-  BugExtRec* BugExt = nullptr;  // 4001 records
+#ifdef LARVIUM_WORLD_BLOCKS_ON_HEAP
+  uint8_t* AltMap = nullptr;
+  uint8_t* FoodMap = nullptr;
+  uint8_t* BugMap = nullptr;
+  BugRec* Bugs = nullptr;
+  BugExtRec* BugExt = nullptr;
+#else
+  alignas(64) uint8_t AltMap[kCellCount];  // bits 7..4 terrain level, 3..0 chain head bits 11..8
+  alignas(64) uint8_t FoodMap[kCellCount];  // food units
+  alignas(64) uint8_t BugMap[kCellCount];   // chain head bits 7..0
+  alignas(64) BugRec Bugs[kBugSlots];
+  alignas(64) BugExtRec BugExt[kBugSlots];
+#endif
   SimConfig Config = {};
   uint16_t BugTickCount = 0;  // +1 per BugTick call, wrapping (saved)
 };
@@ -99,8 +121,9 @@ struct SimState {
 extern SimState Sim;
 extern LiveCounts Live;
 
-// Allocates the five blocks in the order AltMap, FoodMap, BugMap, Bugs, BugExt.
-// Returns false when one cannot be had (the caller ends with code 203).
+// Makes the five blocks ready, in the order AltMap, FoodMap, BugMap, Bugs,
+// BugExt; returns false when one cannot be had (the caller ends with code
+// 203).  Fixed storage is always there; only a sanitizer build allocates.
 bool AllocateWorldBlocks();
 // Allocates the blocks if needed and clears them and the simulation globals;
 // SimConfig gets the new-world values.  For start-up and tests.

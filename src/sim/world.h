@@ -108,7 +108,7 @@ struct SimState {
   BugRec* Bugs = nullptr;
   BugExtRec* BugExt = nullptr;
 #else
-  alignas(64) uint8_t AltMap[kCellCount];  // bits 7..4 terrain level, 3..0 chain head bits 11..8
+  alignas(64) uint8_t AltMap[kCellCount];   // bits 7..4 terrain level, 3..0 chain head bits 11..8
   alignas(64) uint8_t FoodMap[kCellCount];  // food units
   alignas(64) uint8_t BugMap[kCellCount];   // chain head bits 7..0
   alignas(64) BugRec Bugs[kBugSlots];

@@ -112,19 +112,20 @@ void InspectorRefreshTest() {
   TickContext c = TickContextOf(n);
 
   const uint32_t tick = static_cast<uint32_t>(Shell.TickCount);
-  // Eggs (see EggScaleFor for counters that count in units of k egg steps).
-  if ((tick & 15) == 0 && GenderOf(n) == 0 && e.eggs < EggThreshold(n) && b.age > Maturation(n) &&
-      b.energy > 100) {
-    const int k = EggScale(n);
-    if (k == 1 || (tick / 16) % static_cast<uint32_t>(k) == 0) {
-      ++e.eggs;
-      b.energy = static_cast<int16_t>(b.energy - 16 * k);
+  if ((tick & 15) == 0) {
+    // Eggs (see EggScaleFor for counters that count in units of k egg steps).
+    if (GenderOf(n) == 0 && e.eggs < EggThreshold(n) && b.age > Maturation(n) && b.energy > 100) {
+      const int k = EggScale(n);
+      if (k == 1 || (tick / 16) % static_cast<uint32_t>(k) == 0) {
+        ++e.eggs;
+        b.energy = static_cast<int16_t>(b.energy - 16 * k);
+      }
     }
-  }
-  // Healing.
-  if ((tick & 127) == 0 && b.hp < MaxHp(n) && b.energy > 100) {
-    b.energy = static_cast<int16_t>(b.energy - 50);
-    ++b.hp;
+    // Healing, on every eighth of those ticks.
+    if ((tick & 127) == 0 && b.hp < MaxHp(n) && b.energy > 100) {
+      b.energy = static_cast<int16_t>(b.energy - 50);
+      ++b.hp;
+    }
   }
   // Metabolism and ageing.
   if (b.energy > 0) --b.energy;
@@ -152,7 +153,9 @@ void InspectorRefreshTest() {
     DamageBug(n, 1);
     rng.Load();
   }
-  if (b.energy > MaxEnergy(n)) b.energy = static_cast<int16_t>(MaxEnergy(n));
+  if (b.energy > kLeastMaxEnergy && b.energy > MaxEnergy(n)) {
+    b.energy = static_cast<int16_t>(MaxEnergy(n));
+  }
   if (Census.LifespanLimit[c.diet] <= b.age && rng.Int(10) == 0) {
     rng.Store();
     DamageBug(n, 1);

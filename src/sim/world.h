@@ -199,6 +199,8 @@ inline int32_t MaxHp(int n) {
   static constexpr int8_t kConHp[8] = {2, 3, 4, 6, 8, 9, 10, 12};
   return GeneSTR(n) / 2 + kConHp[GeneCON(n) - 1] + 1;
 }
+// The least MaxEnergy of any bug (CON 1).
+constexpr int kLeastMaxEnergy = 800 + 8200;
 inline int MaxEnergy(int n) {
   return 800 * GeneCON(n) + 8200;
 }

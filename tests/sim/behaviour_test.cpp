@@ -1,5 +1,7 @@
 // The behaviour tick: incubation, healing, metabolism, perception, the target
 // check, end-of-tick damage, display upkeep and the shared operations.
+#include <vector>
+
 #include "sim_fixture.h"
 
 namespace {
@@ -329,6 +331,38 @@ TEST_F(BehaviourTest, DisplayUpkeepWhenTheLastTickLeftNoSpareTime) {
   BugTick(2);
   EXPECT_EQ(gSeam.drawViewport, 1);
   EXPECT_EQ(gSeam.serviceUserInterface, 1);
+}
+
+// The loop skips the upkeep's tests between the bugs that may need it; it
+// must still do what each bug tick's own tests say, also after the user
+// interface picks another tracked bug in the middle of the loop.
+std::vector<int> gServedAt, gDrawnAt;  // the bug tick count at each call
+
+TEST_F(BehaviourTest, TheLoopDoesTheUpkeepOfEveryBugTick) {
+  InstallCountingSeam();
+  BugSpec s;
+  s.male = 1;  // young males: nobody hatches, hunts or dies this tick
+  for (int n = 1; n <= 250; ++n) {
+    if (n % 7 != 0) PlaceBug(n, s);
+  }
+  Shell.TrackedBug = 150;
+  Shell.IdleCount = 0;
+  Sim.BugTickCount = 30;
+  gServedAt.clear();
+  gDrawnAt.clear();
+  Display.serviceUserInterface = [] {
+    gServedAt.push_back(Sim.BugTickCount);
+    if (gServedAt.size() == 1) Shell.TrackedBug = 60;  // the user picks another bug
+  };
+  Display.drawViewport = [] { gDrawnAt.push_back(Sim.BugTickCount); };
+  TickEveryBug();
+  // 215 live bugs take the count from 30 to 245; the first service is at
+  // bug 39, before bug 150 is reached.
+  EXPECT_EQ(Sim.BugTickCount, 245);
+  EXPECT_EQ(gServedAt, (std::vector<int>{64, 128, 192}));
+  // Bug 60 is the 52nd live bug; bug 150 is no longer tracked.
+  EXPECT_EQ(gDrawnAt, std::vector<int>{82});
+  EXPECT_EQ(gSeam.showPartial, 1);  // bug 60 differs from the shown copy
 }
 
 TEST_F(BehaviourTest, InspectorRefreshComparesWithTheShownCopy) {

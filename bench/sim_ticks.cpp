@@ -1,7 +1,13 @@
 // Ticks a second of the simulation with graphics off, on a fixed sandbox
-// world, at 500, 2000 and a full 4000-bug table.  Besides the whole tick it
-// times the three parts separately (the bug loop, the census, a food
-// regrowth pass) so a report can say where the time goes.
+// world, at 500, 2000 and a full 4000-bug table, and on a world that grew to
+// the cap by itself.  Besides the whole tick it times the three parts
+// separately (the bug loop, the census, a food regrowth pass) so a report can
+// say where the time goes.
+//
+// The world changes as it runs (the held table grazes its food down, and
+// hungry bugs cost more), so the tick benchmarks run a fixed number of ticks
+// from their set-up: the figure then covers the same ticks on every run,
+// however long the framework would otherwise choose to run.
 #include <benchmark/benchmark.h>
 
 #include "platform/headless/headless_platform.h"
@@ -55,7 +61,31 @@ void TickAt(benchmark::State& state) {
   state.counters["ticks_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(TickAt)->Arg(500)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TickAt)->Arg(500)->Arg(2000)->Arg(4000)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+// A world left to itself: 500 first bugs on another sandbox world, grown for
+// 50,000 ticks (by then it has been at the 4000-bug cap for a long time),
+// then 5000 ticks with nothing held.
+void TickAtCap(benchmark::State& state) {
+  InstallPlatform(&gPlatform);
+  ResetShellState();
+  ResetSimDisplay();
+  SeedRandomWith(1);
+  BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 1); });
+  HatchFirstBugs(500);
+  for (int i = 0; i < 50000; ++i) RunSimulationTick();
+  int64_t bugTicks = 0;
+  for (auto _ : state) {
+    bugTicks += Census.Population;
+    RunSimulationTick();
+  }
+  state.counters["bugs"] = static_cast<double>(bugTicks) / static_cast<double>(state.iterations());
+  state.counters["bug_ticks_per_s"] =
+      benchmark::Counter(static_cast<double>(bugTicks), benchmark::Counter::kIsRate);
+  state.counters["ticks_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(TickAtCap)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 // The bug loop alone (what RunSimulationTick does before the census).
 void BugLoopAt(benchmark::State& state) {
@@ -76,7 +106,7 @@ void BugLoopAt(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BugLoopAt)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BugLoopAt)->Arg(4000)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 void CensusAt(benchmark::State& state) {
   SetUpWorld(static_cast<int>(state.range(0)));

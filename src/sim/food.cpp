@@ -24,39 +24,58 @@ void RegrowCellDrawn(uint8_t& food, int ceiling, int a, RandomStream& rng) {
   }
 }
 
-// The same with its five outputs read ahead.  A cell at its ceiling makes no
-// try, and one at least four below it makes all four (three gains cannot
-// reach the ceiling), so in both cases the draws are counted, not branched
-// on; whether a cell may grow goes either way from cell to cell.  A cell one
-// to three below, or an output that might be rejected, goes one draw at a
+// The same with its five outputs read ahead, for the cells of one a, so
+// that every bound is a constant.  A cell at its ceiling makes no try, and
+// one at least four below it makes all four (three gains cannot reach the
+// ceiling), so in both cases the draws are counted, not branched on; whether
+// a cell may grow goes either way from cell to cell.  A cell one to three
+// below, or an output that Lemire's method would reject, goes one draw at a
 // time.
-void RegrowCell(uint8_t& food, int ceiling, int a, RandomStream& rng) {
+template <int kA>
+void RegrowCellOf(uint8_t& food, int ceiling, RandomStream& rng) {
+  constexpr uint32_t n0 = kA + 1, n1 = (kA + 2) / 2, n2 = (kA + 5) / 2, n3 = (kA + 7) / 2,
+                     n4 = kA + 5;
   const int room = ceiling - food;
-  const PeekedDraw d0 = rng.PeekInt(0, static_cast<uint32_t>(a + 1));
+  const uint32_t h0 = rng.PeekHigh(0);
   // A full cell only makes its first draw (most cells of a world that is not
-  // grazed bare are full); of its bounds only 3 can reject an output.
-  if (room <= 0 && (a != 2 || d0.Plain())) {
+  // grazed bare are full).
+  if (room <= 0 && DrawAccepted<n0>(h0)) {
     rng.Skip(1);
     return;
   }
-  const PeekedDraw d1 = rng.PeekInt(1, static_cast<uint32_t>((a + 2) / 2));
-  const PeekedDraw d2 = rng.PeekInt(2, static_cast<uint32_t>((a + 5) / 2));
-  const PeekedDraw d3 = rng.PeekInt(3, static_cast<uint32_t>((a + 7) / 2));
-  const PeekedDraw d4 = rng.PeekInt(4, static_cast<uint32_t>(a + 5));
+  const uint32_t h1 = rng.PeekHigh(1), h2 = rng.PeekHigh(2), h3 = rng.PeekHigh(3),
+                 h4 = rng.PeekHigh(4);
   // Combined with & and |, not && and ||: no branch on any of them.
-  const bool grows = d0.Zero();
+  const bool grows = DrawZero<n0>(h0);
   const bool tries = grows & (room >= 4);
-  const bool firstPlain = d0.Plain() | (a == 0);  // Random(1) is never rejected
-  const bool p1 = d1.Plain(), p2 = d2.Plain(), p3 = d3.Plain(), p4 = d4.Plain();
-  const bool triesPlain = p1 & p2 & p3 & p4;
-  const bool plain = firstPlain & (triesPlain | !tries);
-  if ((!plain) | (grows & (room > 0) & (room < 4))) {
-    RegrowCellDrawn(food, ceiling, a, rng);
+  const bool triesAccepted =
+      DrawAccepted<n1>(h1) & DrawAccepted<n2>(h2) & DrawAccepted<n3>(h3) & DrawAccepted<n4>(h4);
+  const bool accepted = DrawAccepted<n0>(h0) & (triesAccepted | !tries);
+  if ((!accepted) | (grows & (room > 0) & (room < 4))) {
+    RegrowCellDrawn(food, ceiling, kA, rng);
     return;
   }
   rng.Skip(1 + 4 * static_cast<int>(tries));
-  const int gain = int{d1.Zero()} + int{d2.Zero()} + int{d3.Zero()} + int{d4.Zero()};
+  const int gain =
+      int{DrawZero<n1>(h1)} + int{DrawZero<n2>(h2)} + int{DrawZero<n3>(h3)} + int{DrawZero<n4>(h4)};
   food = static_cast<uint8_t>(food + (tries ? gain : 0));
+}
+
+void RegrowCell(uint8_t& food, int ceiling, int a, RandomStream& rng) {
+  switch (a) {
+    case 0:
+      RegrowCellOf<0>(food, ceiling, rng);
+      break;
+    case 1:
+      RegrowCellOf<1>(food, ceiling, rng);
+      break;
+    case 2:
+      RegrowCellOf<2>(food, ceiling, rng);
+      break;
+    default:
+      RegrowCellOf<3>(food, ceiling, rng);
+      break;
+  }
 }
 
 }  // namespace

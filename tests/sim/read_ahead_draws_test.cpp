@@ -1,6 +1,8 @@
 // The look-around and hunger draws read their outputs ahead and count the
 // draws they make; they must make exactly the draws, and reach exactly the
 // outcomes, of the rules taken one draw at a time.
+#include <vector>
+
 #include "sim/bug_tick.h"
 #include "sim_fixture.h"
 
@@ -95,6 +97,38 @@ TEST(ReadAheadDraws, OutputsThatMayBeRejectedAreDrawnOneAtATime) {
           [&] { return HungerOneAtATime(kHerbivore, energy, 3000); }, "unplain hunger");
     }
   }
+}
+
+// The forms for a bound known when compiling, against Lemire's method itself:
+// an output is taken as it is when the low part of high * n is at least
+// 2^32 mod n, and draws 0 when the high part of that product is 0.  The highs
+// tried are those just past each wrap of the product (where the low part is
+// least), the edges of the zero range, and a spread of others.
+template <uint32_t N>
+void ExpectConstantBoundFormsFollowLemire() {
+  const uint64_t threshold = (uint64_t{1} << 32) % N;
+  std::vector<uint32_t> highs = {0u, 1u, 0xFFFFFFFFu, ZeroDrawBelow(N) - 1, ZeroDrawBelow(N)};
+  for (uint64_t wrap = 1; wrap < N; ++wrap) {
+    const uint64_t past = ((wrap << 32) + N - 1) / N;
+    for (uint64_t h : {past - 1, past, past + 1}) highs.push_back(static_cast<uint32_t>(h));
+  }
+  for (uint32_t i = 1; i < 1000; ++i) highs.push_back(i * 0x9E3779B9u);
+  for (const uint32_t high : highs) {
+    const uint64_t product = uint64_t{high} * N;
+    EXPECT_EQ(DrawAccepted<N>(high), (product & 0xFFFFFFFFu) >= threshold) << N << " " << high;
+    EXPECT_EQ(DrawZero<N>(high), (product >> 32) == 0) << N << " " << high;
+  }
+}
+
+TEST(ReadAheadDraws, ConstantBoundFormsFollowLemiresMethod) {
+  ExpectConstantBoundFormsFollowLemire<1>();
+  ExpectConstantBoundFormsFollowLemire<2>();
+  ExpectConstantBoundFormsFollowLemire<3>();
+  ExpectConstantBoundFormsFollowLemire<4>();
+  ExpectConstantBoundFormsFollowLemire<5>();
+  ExpectConstantBoundFormsFollowLemire<6>();
+  ExpectConstantBoundFormsFollowLemire<7>();
+  ExpectConstantBoundFormsFollowLemire<8>();
 }
 
 }  // namespace

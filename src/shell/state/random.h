@@ -93,6 +93,30 @@ constexpr uint32_t ZeroDrawBelow(uint32_t n) {
   return static_cast<uint32_t>(((uint64_t{1} << 32) + n - 1) / n);
 }
 
+// The same for a bound known when compiling, from the top 32 bits of an
+// output: whether Random(N) draws 0 from it, and whether Lemire's method
+// takes it as it is (it rejects an output only when the low product part is
+// below 2^32 mod N, which is 0 for a power of two).
+template <uint32_t N>
+constexpr bool DrawZero(uint32_t high) {
+  static_assert(N >= 1);
+  if constexpr (N == 1) {
+    return true;
+  } else {
+    return high < ZeroDrawBelow(N);
+  }
+}
+template <uint32_t N>
+constexpr bool DrawAccepted(uint32_t high) {
+  static_assert(N >= 1);
+  constexpr uint32_t kThreshold = static_cast<uint32_t>(-N) % N;
+  if constexpr (kThreshold == 0) {
+    return true;
+  } else {
+    return static_cast<uint32_t>(high * N) >= kThreshold;
+  }
+}
+
 // A working copy of the generator for code that draws several times in a row.
 // Rng is a global: any call may change it and any store through a byte
 // pointer may alias it, so every RandomInt loads and stores it.  A copy in a

@@ -48,9 +48,9 @@ void RegrowCellOf(uint8_t& food, int ceiling, RandomStream& rng) {
   // Combined with & and |, not && and ||: no branch on any of them.
   const bool grows = DrawZero<n0>(h0);
   const bool tries = grows & (room >= 4);
-  const bool triesAccepted =
-      DrawAccepted<n1>(h1) & DrawAccepted<n2>(h2) & DrawAccepted<n3>(h3) & DrawAccepted<n4>(h4);
-  const bool accepted = DrawAccepted<n0>(h0) & (triesAccepted | !tries);
+  const bool a0 = DrawAccepted<n0>(h0), a1 = DrawAccepted<n1>(h1), a2 = DrawAccepted<n2>(h2),
+             a3 = DrawAccepted<n3>(h3), a4 = DrawAccepted<n4>(h4);
+  const bool accepted = a0 & ((a1 & a2 & a3 & a4) | !tries);
   if ((!accepted) | (grows & (room > 0) & (room < 4))) {
     RegrowCellDrawn(food, ceiling, kA, rng);
     return;

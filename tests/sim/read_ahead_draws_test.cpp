@@ -1,6 +1,7 @@
 // The look-around and hunger draws read their outputs ahead and count the
 // draws they make; they must make exactly the draws, and reach exactly the
-// outcomes, of the rules taken one draw at a time.
+// outcomes, of the rules taken one draw at a time.  The read-ahead tests for
+// bounds known when compiling must agree with Lemire's method.
 #include <vector>
 
 #include "sim/bug_tick.h"

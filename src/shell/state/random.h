@@ -75,28 +75,18 @@ inline int RandomInt(int n) {
   return RandomIntOf(Rng, n);
 }
 
-// A draw of Random(n), n >= 1, read ahead from its output: Zero() says
-// whether the draw is 0, Plain() that the output cannot be rejected (Lemire's
-// method rejects only outputs whose low product part is below n, which
-// happens with probability below n / 2^32); a caller that finds a draw not
-// plain takes its draws one at a time instead.
-struct PeekedDraw {
-  uint32_t high;  // the output's top 32 bits
-  uint32_t n;
-  bool Zero() const { return (static_cast<uint64_t>(high) * n) >> 32 == 0; }
-  bool Plain() const { return static_cast<uint32_t>(static_cast<uint64_t>(high) * n) >= n; }
-};
-
 // Random(n) draws 0 from an output exactly when its top 32 bits are below
 // this bound (high * n < 2^32): one comparison with a constant.
 constexpr uint32_t ZeroDrawBelow(uint32_t n) {
   return static_cast<uint32_t>(((uint64_t{1} << 32) + n - 1) / n);
 }
 
-// The same for a bound known when compiling, from the top 32 bits of an
-// output: whether Random(N) draws 0 from it, and whether Lemire's method
-// takes it as it is (it rejects an output only when the low product part is
-// below 2^32 mod N, which is 0 for a power of two).
+// For a bound known when compiling, from the top 32 bits of an output:
+// whether Random(N) draws 0 from it, and whether Lemire's method takes it as
+// it is (it rejects an output only when the low part of high * N is below
+// 2^32 mod N, which is 0 for a power of two, so with probability below
+// N / 2^32).  A caller that finds an output not taken makes its draws one at
+// a time instead.
 template <uint32_t N>
 constexpr bool DrawZero(uint32_t high) {
   static_assert(N >= 1);
@@ -140,7 +130,6 @@ class RandomStream {
   uint64_t Peek(int k) const {
     return RandomMix(state_.counter + static_cast<uint64_t>(k + 1) * kRandomIncrement);
   }
-  PeekedDraw PeekInt(int k, uint32_t n) const { return {PeekHigh(k), n}; }
   // The top 32 bits of that output, the part a draw of Random(n) uses.
   uint32_t PeekHigh(int k) const { return static_cast<uint32_t>(Peek(k) >> 32); }
   void Skip(int k) { state_.counter += static_cast<uint64_t>(k) * kRandomIncrement; }

@@ -8,7 +8,15 @@
 // hungry bugs cost more), so the tick benchmarks run a fixed number of ticks
 // from their set-up: the figure then covers the same ticks on every run,
 // however long the framework would otherwise choose to run.
+//
+// The benchmarks that do untimed work between ticks (holding the table at its
+// size, the census of the bug loop's runs) time the tick themselves with the
+// steady clock.  Pausing and resuming the framework's timer each read the
+// thread's CPU time, and on this machine each such read is a system call of
+// about a microsecond, part of which lands inside the timed stretch.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "platform/headless/headless_platform.h"
 #include "shell/state/random.h"
@@ -19,6 +27,24 @@
 namespace {
 
 HeadlessPlatform gPlatform;
+
+// Times one call of f and reports it as the iteration's time; returns the
+// seconds it took.
+template <class F>
+double TimeIteration(benchmark::State& state, F f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.SetIterationTime(seconds);
+  return seconds;
+}
+
+// Rates over the timed stretches only.
+void ReportRates(benchmark::State& state, int64_t bugTicks, double seconds) {
+  state.counters["bug_ticks_per_s"] = static_cast<double>(bugTicks) / seconds;
+  state.counters["ticks_per_s"] = static_cast<double>(state.iterations()) / seconds;
+}
 
 // A world with `bugs` first-generation bugs, warmed up for a few hundred
 // ticks, then brought back to exactly `bugs` live bugs.
@@ -46,22 +72,17 @@ void TickAt(benchmark::State& state) {
   const int bugs = static_cast<int>(state.range(0));
   SetUpWorld(bugs);
   int64_t bugTicks = 0;
+  double seconds = 0;
   for (auto _ : state) {
     // Keep the table at its size so every iteration measures the same load.
-    if (Census.Population != bugs) {
-      state.PauseTiming();
-      HoldPopulation(bugs);
-      state.ResumeTiming();
-    }
+    if (Census.Population != bugs) HoldPopulation(bugs);
     bugTicks += Census.Population;
-    RunSimulationTick();
+    seconds += TimeIteration(state, RunSimulationTick);
   }
-  state.counters["bug_ticks_per_s"] =
-      benchmark::Counter(static_cast<double>(bugTicks), benchmark::Counter::kIsRate);
-  state.counters["ticks_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  ReportRates(state, bugTicks, seconds);
 }
-BENCHMARK(TickAt)->Arg(500)->Arg(2000)->Arg(4000)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TickAt)->Arg(500)->Arg(2000)->Arg(4000)->Iterations(10000)->UseManualTime()->Unit(
+    benchmark::kMicrosecond);
 
 // A world left to itself: 500 first bugs on another sandbox world, grown for
 // 50,000 ticks (by then it has been at the 4000-bug cap for a long time),
@@ -75,38 +96,30 @@ void TickAtCap(benchmark::State& state) {
   HatchFirstBugs(500);
   for (int i = 0; i < 50000; ++i) RunSimulationTick();
   int64_t bugTicks = 0;
+  double seconds = 0;
   for (auto _ : state) {
     bugTicks += Census.Population;
-    RunSimulationTick();
+    seconds += TimeIteration(state, RunSimulationTick);
   }
   state.counters["bugs"] = static_cast<double>(bugTicks) / static_cast<double>(state.iterations());
-  state.counters["bug_ticks_per_s"] =
-      benchmark::Counter(static_cast<double>(bugTicks), benchmark::Counter::kIsRate);
-  state.counters["ticks_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  ReportRates(state, bugTicks, seconds);
 }
-BENCHMARK(TickAtCap)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TickAtCap)->Iterations(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The bug loop alone (what RunSimulationTick does before the census).
 void BugLoopAt(benchmark::State& state) {
   const int bugs = static_cast<int>(state.range(0));
   SetUpWorld(bugs);
   for (auto _ : state) {
-    if (Census.Population != bugs) {
-      state.PauseTiming();
-      HoldPopulation(bugs);
-      state.ResumeTiming();
-    }
-    TickEveryBug();
+    if (Census.Population != bugs) HoldPopulation(bugs);
+    TimeIteration(state, TickEveryBug);
     ++Shell.TickCount;
-    state.PauseTiming();
     RunCensus();
     if ((Shell.TickCount & 127) == 5) RegrowFood();
     if ((Shell.TickCount & 127) == 73) RebuildCellIndex();
-    state.ResumeTiming();
   }
 }
-BENCHMARK(BugLoopAt)->Arg(4000)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BugLoopAt)->Arg(4000)->Iterations(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void CensusAt(benchmark::State& state) {
   SetUpWorld(static_cast<int>(state.range(0)));
@@ -120,13 +133,11 @@ BENCHMARK(CensusAt)->Arg(4000)->Unit(benchmark::kMicrosecond);
 void RegrowFoodPass(benchmark::State& state) {
   SetUpWorld(4000);
   for (auto _ : state) {
-    state.PauseTiming();
     for (int i = 0; i < kCellCount; ++i) Sim.FoodMap[i] /= 2;  // room to grow
-    state.ResumeTiming();
-    RegrowFood();
+    TimeIteration(state, RegrowFood);
   }
 }
-BENCHMARK(RegrowFoodPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RegrowFoodPass)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

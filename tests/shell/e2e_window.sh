@@ -14,8 +14,26 @@ exe=$(readlink -f "${1:?usage: e2e_window.sh path/to/larvium}")
 # for leaks by the headless tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 if [[ -z "${DISPLAY:-}" || "${LARVIUM_E2E_INNER:-}" != 1 ]]; then
-  exec env LARVIUM_E2E_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$exe"
+  # The test runs inside xvfb-run.  When the virtual X server fails to start
+  # (another one taking the same display number at the same moment), the test
+  # itself never ran: that alone is tried again, a few times.  The inner run
+  # leaves a mark as soon as it starts, so a failure of the test is never
+  # retried.
+  started=$(mktemp -u)
+  for attempt in 1 2 3; do
+    status=0
+    LARVIUM_E2E_INNER=1 LARVIUM_E2E_STARTED="$started" \
+      xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$exe" || status=$?
+    if [[ -e "$started" ]]; then
+      rm -f "$started"
+      exit "$status"
+    fi
+    echo "e2e_window: the virtual X server did not start (attempt $attempt)" >&2
+    sleep 1
+  done
+  exit 1
 fi
+[[ -n "${LARVIUM_E2E_STARTED:-}" ]] && touch "$LARVIUM_E2E_STARTED"
 
 work=$(mktemp -d)
 pid=""
@@ -47,7 +65,9 @@ done
 [[ -n "$win" ]] || fail "no window appeared"
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win" || true
 
-press() { xdotool key --window "$win" "$@"; }
+# A key that cannot be sent (the window not ready yet) is reported, not fatal:
+# every step checks what the keys were to bring about.
+press() { xdotool key --window "$win" "$@" || echo "e2e_window: key $* not sent" >&2; }
 
 # The title picture gives way to a key, then the map prompt keeps a map on Y.
 # Until ticks run, keep pressing: a Y in the title picture only cuts it short.

@@ -13,8 +13,8 @@
 #include "gfx/fonts.h"
 #include "gfx/gfx_state.h"
 #include "platform/headless/headless_platform.h"
-#include "shell/state/random.h"
-#include "shell/state/shell_state.h"
+#include "program/random.h"
+#include "program/shell_state.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
 

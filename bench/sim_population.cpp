@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "platform/headless/headless_platform.h"
-#include "shell/state/random.h"
-#include "shell/state/shell_state.h"
+#include "program/random.h"
+#include "program/shell_state.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
 

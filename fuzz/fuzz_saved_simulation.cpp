@@ -6,7 +6,7 @@
 
 #include "files/saved_simulation.h"
 #include "platform/headless/headless_platform.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/world.h"
 

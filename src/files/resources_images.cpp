@@ -10,7 +10,7 @@
 
 #include "files/resources.h"
 #include "gfx/graphics_lib.h"
-#include "shell/state/fatal.h"
+#include "program/fatal.h"
 
 ImageBanks Images;
 

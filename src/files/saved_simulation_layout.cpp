@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "files/saved_simulation.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/world.h"
 

@@ -8,7 +8,7 @@
 
 #include "gfx/gfx_state.h"
 #include "gfx/graphics_lib.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 
 namespace {
 

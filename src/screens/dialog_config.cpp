@@ -9,8 +9,8 @@
 #include "platform/platform.h"
 #include "screens/dialog_frame.h"
 #include "screens/dialogs.h"
-#include "shell/state/random.h"
-#include "shell/state/shell_state.h"
+#include "program/random.h"
+#include "program/shell_state.h"
 #include "sim/world.h"
 #include "text/format.h"
 

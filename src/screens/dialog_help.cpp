@@ -4,7 +4,7 @@
 #include "platform/platform.h"
 #include "screens/dialog_frame.h"
 #include "screens/dialogs.h"
-#include "shell/state/random.h"
+#include "program/random.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gfx/blitter.h"
 #include "gfx/fonts.h"
 #include "screens/screens.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "sim/world.h"
 #include "text/format.h"
 

@@ -3,7 +3,7 @@
 
 #include "gfx/blitter.h"
 #include "screens/screens.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "sim/display_seam.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "gfx/fonts.h"
 #include "screens/screens.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "text/format.h"
 

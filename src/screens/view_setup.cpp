@@ -11,7 +11,7 @@
 #include "gfx/palette.h"
 #include "gfx/pointer.h"
 #include "screens/screens.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"
 

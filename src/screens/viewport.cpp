@@ -10,7 +10,7 @@
 #include "gfx/pointer.h"
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "sim/world.h"
 #include "text/format.h"
 

@@ -6,7 +6,7 @@
 
 #include "gfx/blitter.h"
 #include "screens/screens.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "sim/census_state.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "screens/dialogs.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "sim/world.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 
 void QuitPrompt() {
   CopyScreenToBack(0, 0, 319, 199);

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <limits>
 
-#include "shell/state/fatal.h"
+#include "program/fatal.h"
 
 namespace {
 

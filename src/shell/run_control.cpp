@@ -1,6 +1,6 @@
 #include "shell/run_control.h"
 
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "sim/census_state.h"
 
 RunControl Run;

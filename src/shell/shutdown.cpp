@@ -6,8 +6,8 @@
 #include "screens/screens.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
-#include "shell/state/fatal.h"
-#include "shell/state/shell_state.h"
+#include "program/fatal.h"
+#include "program/shell_state.h"
 #include "shell/world_files.h"
 #include "text/format.h"
 

@@ -2,7 +2,7 @@
 // courtship, flight and rest.  Each step may change the bug's action, target,
 // heading and energy, the food of its cell and the bug it aims at, and sets
 // moved when the bug is to take a step.
-#include "shell/state/random.h"
+#include "program/random.h"
 #include "sim/bug_tick.h"
 #include "sim/simulation.h"
 

@@ -1,6 +1,6 @@
 // One bug's life for one tick, and damage.
-#include "shell/state/random.h"
-#include "shell/state/shell_state.h"
+#include "program/random.h"
+#include "program/shell_state.h"
 #include "sim/bug_tick.h"
 #include "sim/live_counts.h"
 #include "sim/simulation.h"

@@ -3,7 +3,7 @@
 // Internal to the simulation.
 #pragma once
 
-#include "shell/state/random.h"
+#include "program/random.h"
 #include "sim/world.h"
 
 // A bug's genes and traits are fixed for the whole tick (they change only

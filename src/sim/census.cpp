@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "sim/live_counts.h"
 #include "sim/simulation.h"
 

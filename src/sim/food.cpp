@@ -1,7 +1,7 @@
 // Food regrowth: every 128 ticks each land cell may gain a few units up to a
 // ceiling that falls with the height of the ground; low ground grows faster.
-#include "shell/state/random.h"
-#include "shell/state/shell_state.h"
+#include "program/random.h"
+#include "program/shell_state.h"
 #include "sim/simulation.h"
 
 uint8_t FoodCapacityOfLevel(int level) {

@@ -3,8 +3,8 @@
 // mutation and a cap on the gene total, its place, and the census afterwards.
 #include <cstring>
 
-#include "shell/state/random.h"
-#include "shell/state/shell_state.h"
+#include "program/random.h"
+#include "program/shell_state.h"
 #include "sim/bug_tick.h"
 #include "sim/live_counts.h"
 #include "sim/simulation.h"

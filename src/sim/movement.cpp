@@ -3,8 +3,8 @@
 // heading functions of chase and flight.
 #include <cstdlib>
 
-#include "shell/state/random.h"
-#include "shell/state/shell_state.h"
+#include "program/random.h"
+#include "program/shell_state.h"
 #include "sim/bug_tick.h"
 #include "sim/simulation.h"
 

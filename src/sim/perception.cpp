@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/state/random.h"
+#include "program/random.h"
 #include "sim/bug_tick.h"
 #include "sim/simulation.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "sim/simulation.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // One pass of the main loop's simulation part, in the fixed order of a tick.
 #include "sim/simulation.h"
 
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "sim/live_counts.h"
 
 void RunSimulationTick() {

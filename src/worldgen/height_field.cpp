@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "gfx/gfx_state.h"
-#include "shell/state/random.h"
+#include "program/random.h"
 
 HeightFieldState HeightField;
 

@@ -9,8 +9,8 @@
 #include "gfx/graphics_lib.h"
 #include "gfx/palette.h"
 #include "platform/platform.h"
-#include "shell/state/random.h"
-#include "shell/state/shell_state.h"
+#include "program/random.h"
+#include "program/shell_state.h"
 #include "sim/simulation.h"
 #include "worldgen/candidate.h"
 

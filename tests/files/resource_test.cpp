@@ -15,7 +15,7 @@
 #include "gfx/fonts.h"
 #include "gfx/gfx_state.h"
 #include "platform/headless/headless_platform.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "support/temp_dir.h"
 
 namespace {

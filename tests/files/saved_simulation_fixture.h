@@ -16,8 +16,8 @@
 
 #include "files/saved_simulation.h"
 #include "platform/headless/headless_platform.h"
-#include "shell/state/random.h"
-#include "shell/state/shell_state.h"
+#include "program/random.h"
+#include "program/shell_state.h"
 #include "sim/simulation.h"
 #include "support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include "gfx/blitter.h"
 #include "gfx/gfx_state.h"
 #include "platform/headless/headless_platform.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 
 class GfxTest : public testing::Test {
  protected:

@@ -18,8 +18,8 @@
 #include "gfx/pointer.h"
 #include "platform/headless/headless_platform.h"
 #include "screens/dialogs.h"
-#include "shell/state/random.h"
-#include "shell/state/shell_state.h"
+#include "program/random.h"
+#include "program/shell_state.h"
 #include "sim/world.h"
 
 // Keeps a copy of the visible screen each time a key is read.

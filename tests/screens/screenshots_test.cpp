@@ -16,8 +16,8 @@
 #include "platform/png_writer.h"
 #include "screens/built_data.h"
 #include "screens/screens.h"
-#include "shell/state/random.h"
-#include "shell/state/shell_state.h"
+#include "program/random.h"
+#include "program/shell_state.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
 

@@ -4,7 +4,7 @@
 
 #include "screens/screens.h"
 #include "screens_fixture.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "sim/census_state.h"
 
 namespace {

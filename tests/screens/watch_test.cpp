@@ -6,7 +6,7 @@
 #include "gfx/gfx_state.h"
 #include "screens/screens.h"
 #include "screens_fixture.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "sim/simulation.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "screens/dialogs.h"
 #include "shell/shell.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "shell_fixture.h"
 #include "sim/world.h"
 

@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "shell_fixture.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"

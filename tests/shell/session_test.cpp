@@ -18,7 +18,7 @@
 #include "shell/options.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include "screens/screens.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
 

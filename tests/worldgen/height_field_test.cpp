@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "shell/state/random.h"
+#include "program/random.h"
 
 namespace {
 

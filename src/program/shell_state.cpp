@@ -1,4 +1,4 @@
-#include "shell/state/shell_state.h"
+#include "program/shell_state.h"
 
 ShellState Shell;
 

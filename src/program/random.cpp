@@ -1,4 +1,4 @@
-#include "shell/state/random.h"
+#include "program/random.h"
 
 #include "platform/platform.h"
 

@@ -1,4 +1,4 @@
-#include "shell/state/fatal.h"
+#include "program/fatal.h"
 
 #include "platform/platform.h"
 

@@ -1,5 +1,5 @@
 // The fatal-error path and the checked allocation.
-#include "shell/state/fatal.h"
+#include "program/fatal.h"
 
 #include <gtest/gtest.h>
 

@@ -66,8 +66,8 @@ bool WriteBlocks(Container& c, const SavedBlocks& b) {
 
 // The container written into a new temporary file; 0 on success, else the
 // errno of the first step that failed.  The file is closed either way.
-int WriteTemporaryFile(int fd, const std::string& temp, const SavedBlocks& blocks,
-                       mode_t keepMode, bool haveMode) {
+int WriteTemporaryFile(int fd, const std::string& temp, const SavedBlocks& blocks, mode_t keepMode,
+                       bool haveMode) {
   if (haveMode && ::fchmod(fd, keepMode) != 0) {
     const int code = errno;
     ::close(fd);
@@ -134,8 +134,7 @@ bool SaveSimulationAs(const std::string& path, std::string* error) {
     return say(failed + "cannot create a temporary file in " + Quoted(FolderOf(target)) +
                Cause(code) + kept);
   }
-  const int code =
-      WriteTemporaryFile(fd, temp, *blocks, previous.st_mode & 07777, hadPrevious);
+  const int code = WriteTemporaryFile(fd, temp, *blocks, previous.st_mode & 07777, hadPrevious);
   if (code != 0) {
     ::unlink(temp.c_str());
     return say(failed + "cannot write " + Quoted(temp) + Cause(code) + kept);
@@ -147,8 +146,8 @@ bool SaveSimulationAs(const std::string& path, std::string* error) {
   }
   if (!SyncFolder(FolderOf(target))) {
     const int syncCode = errno;
-    return say(Quoted(path) + " was written, but its folder could not be synced" +
-               Cause(syncCode) + ", so the save may not survive a power cut.");
+    return say(Quoted(path) + " was written, but its folder could not be synced" + Cause(syncCode) +
+               ", so the save may not survive a power cut.");
   }
   return true;
 }

@@ -51,11 +51,19 @@ constexpr OptionInfo kOptions[] = {
     {"--new", Kind::kFlag},        {"--continue", Kind::kFlag}, {"--stats", Kind::kFile},
     {"--screenshot", Kind::kFile}, {"--scale", Kind::kNumber},  {"--fullscreen", Kind::kFlag},
     {"--square", Kind::kFlag},     {"--nosound", Kind::kFlag},  {"--help", Kind::kFlag},
-    {"--version", Kind::kFlag},    {"--autosave", Kind::kNumber},
+    {"--version", Kind::kFlag},
+};
+
+// The saved world's upkeep while the program runs.
+constexpr OptionInfo kSaveOptions[] = {
+    {"--autosave", Kind::kNumber},
 };
 
 const OptionInfo* FindOption(const std::string& name) {
   for (const OptionInfo& o : kOptions) {
+    if (name == o.name) return &o;
+  }
+  for (const OptionInfo& o : kSaveOptions) {
     if (name == o.name) return &o;
   }
   return nullptr;

@@ -18,7 +18,7 @@ struct CommandLine {
   std::string statsPath;
   std::string screenshotPath;
   std::optional<uint64_t> autosaveMs;  // real time between saves while running
-  int scale = 0;  // 0: the largest whole multiple that fits the desktop
+  int scale = 0;                       // 0: the largest whole multiple that fits the desktop
   bool fullscreen = false;
   bool square = false;
   bool noSound = false;

@@ -41,9 +41,8 @@ bool LockSavedWorld() {
   // Without a lock the run is still sound on its own; only a second Larvium
   // in the same folder would go unnoticed.
   const int code = errno;
-  Plat().ErrorWrite("larvium: the folder of " + Quoted(SavedWorldFile()) +
-                    " cannot be locked (" + std::strerror(code) +
-                    "); a second Larvium there would not be noticed.\n");
+  Plat().ErrorWrite("larvium: the folder of " + Quoted(SavedWorldFile()) + " cannot be locked (" +
+                    std::strerror(code) + "); a second Larvium there would not be noticed.\n");
   return true;
 }
 

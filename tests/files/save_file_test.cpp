@@ -196,7 +196,7 @@ TEST_F(SaveFile, ADamagedSaveIsMovedAsideNeverOverAnEarlierOne) {
     EXPECT_FALSE(fs::exists(path));
   }
   EXPECT_EQ(moved, (std::vector<std::string>{path + ".damaged", path + ".damaged-2",
-                                              path + ".damaged-3"}));
+                                             path + ".damaged-3"}));
   for (uint8_t n = 1; n <= 3; ++n) EXPECT_EQ(ReadFileBytes(moved[n - 1]), Bytes(n * 10u, n));
 
   // Through a link the target moves, and the link is left for the next save.

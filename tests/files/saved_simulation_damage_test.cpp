@@ -99,9 +99,9 @@ TEST_F(DamagedFile, OnlyTheVersionBlockMayBeMissing) {
     EXPECT_TRUE(Snapshot() == before) << "without block " << without << " changed memory";
     ASSERT_EQ(report.lines.size(), 1u);
     const std::string expected =
-        without == 7 ? "\"" + path + "\" is damaged: block L1-SIM.CFG holds 30 of its 6144 bytes."
-                     : "\"" + path + "\" is damaged: block " + kSavedBlockNames[without] +
-                           " is missing.";
+        without == 7
+            ? "\"" + path + "\" is damaged: block L1-SIM.CFG holds 30 of its 6144 bytes."
+            : "\"" + path + "\" is damaged: block " + kSavedBlockNames[without] + " is missing.";
     EXPECT_EQ(report.lines[0], expected);
   }
 }
@@ -126,10 +126,10 @@ TEST_F(DamagedFile, CutFilesAndBlocksOutsideTheFileAreRefused) {
     const std::string more =
         k < 5 ? " (and " + std::to_string(5 - k) + " more block" + (k < 4 ? "s" : "") + ")" : "";
     for (size_t inside : {size_t{0}, size_t{1}, kBlockSizes[k] / 2, kBlockSizes[k] - 1}) {
-      cuts.push_back({kBlockOffsets[k] + inside,
-                      "is damaged: only " + std::to_string(inside) + " of the " +
-                          std::to_string(kBlockSizes[k]) + " bytes of block " +
-                          kSavedBlockNames[k] + " lie inside the file" + more + "."});
+      cuts.push_back({kBlockOffsets[k] + inside, "is damaged: only " + std::to_string(inside) +
+                                                     " of the " + std::to_string(kBlockSizes[k]) +
+                                                     " bytes of block " + kSavedBlockNames[k] +
+                                                     " lie inside the file" + more + "."});
     }
   }
   for (size_t length : {size_t{269506}, size_t{269507}, good.size() - 1, good.size()})

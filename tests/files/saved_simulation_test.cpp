@@ -1,7 +1,6 @@
 // The saved simulation: its exact layout, lossless round trips, the repairs
 // of older versions and saves that fail without harming the previous one.
 #include <sys/resource.h>
-
 #include <sys/stat.h>
 
 #include <csignal>
@@ -278,7 +277,8 @@ TEST_F(SavedFile, WriteErrorPartWayFailsTheSaveAndNamesTheCause) {
   std::signal(SIGXFSZ, SIG_DFL);
   EXPECT_FALSE(saved);
   EXPECT_EQ(error.rfind("\"" + path + "\" could not be saved: cannot write \"", 0), 0u) << error;
-  EXPECT_NE(error.find(" (" + std::string(std::strerror(EFBIG)) + "); the previous save was left as it was."),
+  EXPECT_NE(error.find(" (" + std::string(std::strerror(EFBIG)) +
+                       "); the previous save was left as it was."),
             std::string::npos)
       << error;
   EXPECT_EQ(FirstDifference(ReadFileBytes(path), previous), "");

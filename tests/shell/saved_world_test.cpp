@@ -27,6 +27,7 @@
 #include "program/shell_state.h"
 #include "shell/options.h"
 #include "shell/session.h"
+#include "sim/world.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -261,6 +262,7 @@ TEST_F(SavedWorldTest, AnAutosaveSurvivesKillAndTheLockEndsWithTheProcess) {
   EXPECT_EQ(waitFor(first), 100 + SIGKILL);
   HeadlessPlatform machine;
   InstallPlatform(&machine);
+  ResetSimState();  // the world blocks to load into
   LoadReport report;
   ASSERT_EQ(LoadSimulationFrom("Larvium.SIM", &report), LoadStatus::kLoaded);
   const int32_t autosaved = Shell.TickCount;

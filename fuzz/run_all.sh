@@ -39,7 +39,7 @@ for target in "$build"/fuzz/fuzz_*; do
     done
   fi
   grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' "$log" || true
-  grep -E '^#[0-9]+ +DONE' "$log" || true  # coverage (cov:) and features (ft:) at the end
+  grep -E '^#[0-9]+[[:space:]]+DONE' "$log" || true  # coverage (cov:) and features (ft:) at the end
   rm -rf "$work" "$log"
 done
 exit $status

@@ -3,10 +3,9 @@
 // afterwards every value that indexes the tables is in range and every cell
 // chain is finite and consistent, and a loaded world must run (under the
 // sanitizers) and stay so.
+#include <climits>
 #include <cstdint>
 #include <cstring>
-
-#include <climits>
 
 #include "files/saved_simulation.h"
 #include "platform/headless/headless_platform.h"

@@ -241,17 +241,17 @@ TEST_F(SavedFile, FailedSaveKeepsThePreviousFile) {
 // over and left alone: they may be another process's.
 TEST_F(SavedFile, LeftoverTemporaryNamesDoNotStopASave) {
   Populate(9);
-  WriteFileBytes(path + ".tmp", Bytes(300000, 0xAA));
-  std::filesystem::permissions(path + ".tmp", std::filesystem::perms::owner_read);
+  std::filesystem::create_symlink(folder + "/nowhere/y", path + ".tmp");  // dangling
   const std::string own = path + ".tmp-" + std::to_string(::getpid()) + "-";
   std::filesystem::create_symlink(folder + "/nowhere/x", own + "0");  // dangling
   std::filesystem::create_directory(own + "1");
   WriteFileBytes(own + "2", {1, 2, 3});
+  std::filesystem::permissions(own + "2", std::filesystem::perms::owner_read);
   for (int round = 0; round < 2; ++round) {
     const Bytes file = SaveBytes();
     EXPECT_EQ(file.size(), kSavedFileBytes);
   }
-  EXPECT_EQ(std::filesystem::file_size(path + ".tmp"), 300000u);
+  EXPECT_TRUE(std::filesystem::is_symlink(path + ".tmp"));
   EXPECT_TRUE(std::filesystem::is_symlink(own + "0"));
   EXPECT_FALSE(std::filesystem::exists(folder + "/nowhere"));
   EXPECT_TRUE(std::filesystem::is_directory(own + "1"));

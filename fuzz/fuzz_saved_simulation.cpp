@@ -1,6 +1,9 @@
-// Arbitrary bytes as a saved simulation.  The loader must refuse them or
-// load and repair them; either way, afterwards every value that indexes the
-// tables is in range and every cell chain is finite and consistent.
+// Arbitrary bytes as a saved simulation, then a few ticks of the world they
+// hold.  The loader must refuse them or load and repair them; either way,
+// afterwards every value that indexes the tables is in range and every cell
+// chain is finite and consistent, and a loaded world must run (under the
+// sanitizers) and stay so.
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -8,9 +11,14 @@
 #include "platform/headless/headless_platform.h"
 #include "program/shell_state.h"
 #include "sim/census_state.h"
+#include "sim/simulation.h"
 #include "sim/world.h"
 
 namespace {
+
+// Enough to pass the food regrowth or the chain rebuild when the file's
+// tick count is near them, and cheap enough for many inputs a second.
+constexpr int kTicks = 3;
 
 HeadlessPlatform* Machine() {
   static HeadlessPlatform platform;
@@ -61,6 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResetSavedSimulationState();
   LoadReport report;
   const LoadStatus status = LoadSimulationFromBytes(data, size, &report);
-  if (status == LoadStatus::kLoaded && !StateConsistent()) __builtin_trap();
+  if (status != LoadStatus::kLoaded) return 0;
+  if (!StateConsistent()) __builtin_trap();
+  // A tick count at its very end is not the ticks' to handle: the counter's
+  // limit is kept when the world is loaded.
+  if (Shell.TickCount > INT32_MAX - kTicks) return 0;
+  for (int t = 0; t < kTicks; ++t) RunSimulationTick();
+  if (!StateConsistent()) __builtin_trap();
   return 0;
 }

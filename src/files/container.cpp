@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 int16_t ContainerStatus = kContainerOk;
@@ -47,12 +48,20 @@ uint32_t EntryPosition(const Container& c, uint16_t k) {
   return c.directoryOffset + 2 + kEntrySize * k;
 }
 
+// The first failure's cause is kept: later calls may change errno.
+void NoteFailure(Container& c) {
+  if (!c.writeFailed) c.failureCode = errno != 0 ? errno : EIO;
+  c.writeFailed = true;
+}
+
 void Seek(Container& c, SeekOrigin origin, uint32_t offset) {
-  if (SeekTo(c.handle, origin, offset) < 0) c.writeFailed = true;
+  errno = 0;
+  if (SeekTo(c.handle, origin, offset) < 0) NoteFailure(c);
 }
 
 void Write(Container& c, const void* data, size_t count) {
-  if (!WriteBlock(c.handle, data, count)) c.writeFailed = true;
+  errno = 0;
+  if (!WriteBlock(c.handle, data, count)) NoteFailure(c);
 }
 
 // Reads the next directory entry; false when the file ends inside it.
@@ -117,11 +126,19 @@ void CreateContainer(Container& container, const std::string& name, uint16_t ent
     ContainerStatus = kContainerBadFile;
     return;
   }
-  container.handle = OpenForWrite(name);
-  if (container.handle == nullptr) {
+  FILE* stream = OpenForWrite(name);
+  if (stream == nullptr) {
     ContainerStatus = kContainerBadFile;
     return;
   }
+  CreateContainerStream(container, stream, name, entries);
+}
+
+void CreateContainerStream(Container& container, FILE* stream, const std::string& name,
+                           uint16_t entries) {
+  ContainerStatus = kContainerOk;
+  container = Container{};
+  container.handle = stream;
   container.fileName = name;
   container.directoryOffset = kHeaderSize;
   container.entryCount = entries;
@@ -208,6 +225,27 @@ size_t LoadBlock(Container& container, const std::string& blockName, void* desti
   return ReadBlock(container.handle, destination, count);
 }
 
+BlockEntry LookUpBlock(Container& container, const std::string& blockName) {
+  ContainerStatus = kContainerOk;
+  BlockEntry result;
+  if (!Usable(container)) {
+    ContainerStatus = kContainerBadFile;
+    return result;
+  }
+  uint8_t key[kKeySize];
+  BlockKey(blockName, key);
+  DirEntry entry;
+  if (FindEntry(container, &entry,
+                [&](const DirEntry& e) { return NameMatches(e.key, key, false); }) < 0) {
+    ContainerStatus = kContainerNoBlock;
+    return result;
+  }
+  result.found = true;
+  result.offset = entry.offset;
+  result.size = entry.size;
+  return result;
+}
+
 void SaveBlock(Container& container, const std::string& blockName, const void* source,
                uint16_t size) {
   ContainerStatus = kContainerOk;
@@ -228,8 +266,9 @@ void SaveBlock(Container& container, const std::string& blockName, const void* s
       Write(container, source, size);
     } else {
       // The old bytes stay in the file, no longer referenced.
+      errno = 0;
       long end = SeekTo(container.handle, SeekOrigin::kEnd, 0);
-      if (end < 0) container.writeFailed = true;
+      if (end < 0) NoteFailure(container);
       entry.offset = end < 0 ? 0 : static_cast<uint32_t>(end);
       entry.size = size;
       Write(container, source, size);
@@ -242,8 +281,9 @@ void SaveBlock(Container& container, const std::string& blockName, const void* s
     ContainerStatus = kContainerFull;
     return;
   }
+  errno = 0;
   long end = SeekTo(container.handle, SeekOrigin::kEnd, 0);
-  if (end < 0) container.writeFailed = true;
+  if (end < 0) NoteFailure(container);
   std::memcpy(entry.key, key, kKeySize);
   entry.offset = end < 0 ? 0 : static_cast<uint32_t>(end);
   entry.size = size;
@@ -255,7 +295,11 @@ bool CloseContainer(Container& container) {
   ContainerStatus = kContainerOk;
   bool ok = !container.writeFailed;
   if (container.handle != nullptr) {
-    if (std::fclose(container.handle) != 0) ok = false;
+    errno = 0;
+    if (std::fclose(container.handle) != 0) {
+      if (ok) container.failureCode = errno != 0 ? errno : EIO;
+      ok = false;
+    }
   }
   container.handle = nullptr;
   return ok;

@@ -22,7 +22,15 @@ struct Container {
   uint16_t entryCount = 0;
   std::string fileName;
   bool writeFailed = false;  // any write, seek or flush failed since create
+  int failureCode = 0;       // errno of the first failed write, seek or close
   uint32_t fileSize = 0;     // size of an opened file, for bounds checks
+};
+
+// Where a named block lies, as its directory entry says.
+struct BlockEntry {
+  bool found = false;
+  uint32_t offset = 0;
+  uint16_t size = 0;
 };
 
 // File helpers.
@@ -42,6 +50,10 @@ void CloseFile(FILE* handle);
 void BlockKey(const std::string& name, uint8_t key[14]);
 
 void CreateContainer(Container& container, const std::string& name, uint16_t entries);
+// Makes a new, empty container in an already open, empty stream (opened for
+// reading and writing); the container takes the stream over and closes it.
+void CreateContainerStream(Container& container, FILE* stream, const std::string& name,
+                           uint16_t entries);
 void OpenContainer(Container& container, const std::string& name);
 // Opens an already open stream (a file, or memory through fmemopen) as a
 // container for reading; the container takes the stream over and closes it.
@@ -49,7 +61,11 @@ void OpenContainerStream(Container& container, FILE* stream, const std::string& 
 // Copies at most maxSize bytes of the named block; returns the bytes copied.
 size_t LoadBlock(Container& container, const std::string& blockName, void* destination,
                  size_t maxSize);
+// The directory entry of the named block (the first match, as LoadBlock
+// finds it), without reading the block.
+BlockEntry LookUpBlock(Container& container, const std::string& blockName);
 void SaveBlock(Container& container, const std::string& blockName, const void* source,
                uint16_t size);
-// Closes the file; returns false when a write or the close failed.
+// Closes the file; returns false when a write or the close failed (the
+// cause stays in failureCode).
 bool CloseContainer(Container& container);

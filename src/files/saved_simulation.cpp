@@ -1,11 +1,8 @@
-// Saving and loading the whole simulation.
+// Loading the whole simulation.  A file is read whole into its byte images
+// before anything in memory changes, so a file that turns out damaged is
+// refused with the simulation in memory untouched.
 #include "files/saved_simulation.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,162 +13,98 @@
 
 namespace {
 
-constexpr int kAltBlock = 0, kFoodBlock = 1, kBugMapBlock = 2, kBugsBlock = 3, kBugExtBlock = 4,
-              kStateBlock = 5, kVersionBlock = 6;
-
-// The seven blocks as bytes, in file order.
-struct SavedBlocks {
-  uint8_t bugs[kBugTableBytes];
-  uint8_t bugExt[kBugTableBytes];
-  uint8_t state[kSavedStateBytes];
-};
+constexpr int kVersionBlock = 6;
+// The three grids, the two tables and the state block: a simulation needs
+// every byte of each.  The version text may be missing (older versions).
+constexpr int kWorldBlocks = 6;
+constexpr size_t kBlockBytes[kWorldBlocks] = {kCellCount,     kCellCount,     kCellCount,
+                                              kBugTableBytes, kBugTableBytes, kSavedStateBytes};
 
 std::string Quoted(const std::string& path) {
   return "\"" + path + "\"";
 }
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
+// The six blocks as bytes, in file order.
+struct WorldImage {
+  uint8_t grids[3][kCellCount];
+  uint8_t bugs[kBugTableBytes];
+  uint8_t bugExt[kBugTableBytes];
+  uint8_t state[kSavedStateBytes];
 
-// Makes the rename itself durable.
-bool SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && synced;
-}
-
-void SetVersionText() {
-  std::memset(SavedSim.SavedVersion, 0, kSavedVersionBytes);
-  const size_t length = std::strlen(kSavedVersionText);
-  SavedSim.SavedVersion[0] = static_cast<uint8_t>(length);
-  std::memcpy(SavedSim.SavedVersion + 1, kSavedVersionText, length);
-}
-
-void ClearReservedBytes() {
-  for (int n = 0; n < kBugSlots; ++n) {
-    std::memset(Sim.Bugs[n].reserved, 0, sizeof Sim.Bugs[n].reserved);
-    std::memset(Sim.BugExt[n].reserved, 0, sizeof Sim.BugExt[n].reserved);
+  uint8_t* Block(int k) {
+    if (k < 3) return grids[k];
+    return k == 3 ? bugs : k == 4 ? bugExt : state;
   }
+};
+
+// What is wrong with one block, or "" when all its bytes are in the file.
+std::string BlockProblem(const BlockEntry& entry, uint32_t fileSize, int k) {
+  const std::string name = kSavedBlockNames[k];
+  const size_t want = kBlockBytes[k];
+  if (!entry.found) return "block " + name + " is missing";
+  if (entry.size < want) {
+    return "block " + name + " holds " + std::to_string(entry.size) + " of its " +
+           std::to_string(want) + " bytes";
+  }
+  const size_t inside = entry.offset >= fileSize ? 0 : fileSize - entry.offset;
+  if (inside < want) {
+    return "only " + std::to_string(inside) + " of the " + std::to_string(want) +
+           " bytes of block " + name + " lie inside the file";
+  }
+  return "";
 }
 
-// Writes the seven blocks into the container; false at the first failure.
-bool WriteBlocks(Container& c, const SavedBlocks& b) {
-  const struct {
-    const void* data;
-    size_t size;
-  } blocks[7] = {{Sim.AltMap, kCellCount},
-                 {Sim.FoodMap, kCellCount},
-                 {Sim.BugMap, kCellCount},
-                 {b.bugs, kBugTableBytes},
-                 {b.bugExt, kBugTableBytes},
-                 {b.state, kSavedStateBytes},
-                 {SavedSim.SavedVersion, kSavedVersionBytes}};
-  for (int i = 0; i < 7; ++i) {
-    SaveBlock(c, kSavedBlockNames[i], blocks[i].data, static_cast<uint16_t>(blocks[i].size));
-    if (ContainerStatus != kContainerOk || c.writeFailed) return false;
+// One line for the console and the screen: the first damaged block, and how
+// many more there are.
+std::string DamageLine(const std::string& name, const std::vector<std::string>& problems) {
+  std::string line = Quoted(name) + " is damaged: " + problems.front();
+  if (problems.size() > 1) {
+    line += " (and " + std::to_string(problems.size() - 1) + " more block" +
+            (problems.size() > 2 ? "s" : "") + ")";
   }
-  return true;
+  return line + ".";
 }
 
-}  // namespace
-
-bool SaveSimulation(std::string* error) {
-  return SaveSimulationAs(kSavedSimulationFile, error);
-}
-
-bool SaveSimulationAs(const std::string& path, std::string* error) {
-  SetVersionText();
-  ClearReservedBytes();
-  auto blocks = std::make_unique<SavedBlocks>();
-  EncodeBugTable(blocks->bugs);
-  EncodeBugExtTable(blocks->bugExt);
-  EncodeSavedState(blocks->state);
-
-  const std::string temp = path + ".tmp";
-  const bool hadPrevious = ::access(path.c_str(), F_OK) == 0;
-  const std::string kept = hadPrevious ? "; the previous save was left as it was." : ".";
-  auto fail = [&](const std::string& what, int code) {
-    if (error) {
-      *error = "Saving " + Quoted(path) + " failed: " + what +
-               (code != 0 ? std::string(" (") + std::strerror(code) + ")" : std::string()) + kept;
-    }
-    return false;
-  };
-
-  // A temporary file left by a save that was cut off is only ever ours.
-  struct stat stale {};
-  if (::stat(temp.c_str(), &stale) == 0 && S_ISREG(stale.st_mode)) std::remove(temp.c_str());
-  Container c;
-  errno = 0;
-  CreateContainer(c, temp, kSavedDirectoryEntries);
-  if (ContainerStatus != kContainerOk) {
-    int code = errno;
-    struct stat info {};
-    if (::stat(temp.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) code = EISDIR;
-    return fail("cannot create " + Quoted(temp), code);
-  }
-  errno = 0;
-  bool written = WriteBlocks(c, *blocks);
-  written = written && std::fflush(c.handle) == 0 && ::fsync(::fileno(c.handle)) == 0;
-  int code = errno;
-  const bool closed = CloseContainer(c);
-  if (!closed && code == 0) code = errno;
-  if (!written || !closed) {
-    std::remove(temp.c_str());
-    return fail("cannot write " + Quoted(temp), code);
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    code = errno;
-    std::remove(temp.c_str());
-    return fail("cannot replace it with " + Quoted(temp), code);
-  }
-  if (!SyncFolder(FolderOf(path))) {
-    code = errno;
-    if (error) {
-      *error = "Saving " + Quoted(path) +
-               ": the file was written but its folder could not be synced (" + std::strerror(code) +
-               ").";
-    }
-    return false;
-  }
-  return true;
-}
-
-namespace {
-
-// Reads the blocks of an open container into memory; a block the file lacks
-// leaves its memory as it was.  Closes the container.
+// Reads the blocks of an open container; commits them to memory only when
+// every world and state block is there in full.  Closes the container.
 LoadStatus LoadOpenContainer(Container& c, const std::string& name, LoadReport* report) {
+  auto image = std::make_unique<WorldImage>();
+  std::vector<std::string> problems;
   int found = 0;
-  auto load = [&](int block, void* destination, size_t size) {
-    LoadBlock(c, kSavedBlockNames[block], destination, size);
-    const bool present = ContainerStatus == kContainerOk;
-    found += present ? 1 : 0;
-    return present;
-  };
-  load(kAltBlock, Sim.AltMap, kCellCount);
-  load(kFoodBlock, Sim.FoodMap, kCellCount);
-  load(kBugMapBlock, Sim.BugMap, kCellCount);
-  // The records and the state block go through their byte images, which start
-  // as the current memory so that a short block changes only what it holds.
-  auto blocks = std::make_unique<SavedBlocks>();
-  EncodeBugTable(blocks->bugs);
-  if (load(kBugsBlock, blocks->bugs, kBugTableBytes)) DecodeBugTable(blocks->bugs);
-  EncodeBugExtTable(blocks->bugExt);
-  if (load(kBugExtBlock, blocks->bugExt, kBugTableBytes)) DecodeBugExtTable(blocks->bugExt);
-  EncodeSavedState(blocks->state);
-  if (load(kStateBlock, blocks->state, kSavedStateBytes)) DecodeSavedState(blocks->state);
-  load(kVersionBlock, SavedSim.SavedVersion, kSavedVersionBytes);
+  for (int k = 0; k < kWorldBlocks; ++k) {
+    const BlockEntry entry = LookUpBlock(c, kSavedBlockNames[k]);
+    found += entry.found ? 1 : 0;
+    std::string problem = BlockProblem(entry, c.fileSize, k);
+    if (problem.empty()) {
+      // A read error is told on the console by the read itself.
+      const size_t got = LoadBlock(c, kSavedBlockNames[k], image->Block(k), kBlockBytes[k]);
+      if (got < kBlockBytes[k]) {
+        problem = "block " + std::string(kSavedBlockNames[k]) + " could be read only in part (" +
+                  std::to_string(got) + " of " + std::to_string(kBlockBytes[k]) + " bytes)";
+      }
+    }
+    if (!problem.empty()) problems.push_back(problem);
+  }
+  // A file without a version block is older than every version.
+  uint8_t version[kSavedVersionBytes] = {};
+  const bool versioned = LookUpBlock(c, kSavedBlockNames[kVersionBlock]).found;
+  if (versioned) LoadBlock(c, kSavedBlockNames[kVersionBlock], version, kSavedVersionBytes);
   CloseContainer(c);
-  if (found == 0) {
-    // Nothing of a simulation in it: continuing would start an empty world.
+  if (found == 0 && !versioned) {
     report->lines.push_back(Quoted(name) + " holds no saved simulation.");
     return LoadStatus::kUnreadable;
   }
+  if (!problems.empty()) {
+    report->lines.push_back(DamageLine(name, problems));
+    return LoadStatus::kUnreadable;
+  }
+  std::memcpy(Sim.AltMap, image->grids[0], kCellCount);
+  std::memcpy(Sim.FoodMap, image->grids[1], kCellCount);
+  std::memcpy(Sim.BugMap, image->grids[2], kCellCount);
+  DecodeBugTable(image->bugs);
+  DecodeBugExtTable(image->bugExt);
+  DecodeSavedState(image->state);
+  std::memcpy(SavedSim.SavedVersion, version, kSavedVersionBytes);
   RepairLoadedSimulation(report);
   RebuildCellIndex();
   return LoadStatus::kLoaded;

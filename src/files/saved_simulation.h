@@ -2,10 +2,12 @@
 // three world grids, the two bug tables, the program state block and the
 // version text), each the byte image of what it holds, little-endian.
 //
-// Saving writes a temporary file beside the save, checks every write, syncs
-// it and renames it over the old file, so a failed save leaves the previous
-// one as it was.  Loading checks every value that indexes memory or drives a
-// loop and repairs it, and refuses a file that is not a container at all.
+// Saving writes a temporary file of its own beside the save, checks every
+// write, syncs it and renames it over the old file, so a failed save leaves
+// the previous one as it was; a write-protected file or one that is not a
+// regular file is never replaced.  Loading refuses a file that is not a
+// container or lacks any byte of a world or state block, and otherwise checks
+// every value that indexes memory or drives a loop and repairs it.
 #pragma once
 
 #include <cstddef>
@@ -47,15 +49,16 @@ void DecodeBugExtTable(const uint8_t bytes[kBugTableBytes]);
 // Version texts compared byte by byte; a prefix is the smaller.  -1, 0, 1.
 int CompareVersionText(const uint8_t version[kSavedVersionBytes], const char* text);
 
-// Writes Larvium.SIM in the working directory.  False, with a one-line
-// message in *error, when the save failed; the previous file is then left
+// Writes Larvium.SIM in the working directory (through a symbolic link, at
+// its target).  False, with a one-line message in *error that names the file
+// and the cause, when the save failed; the previous file is then left
 // untouched and no temporary file remains.
 bool SaveSimulation(std::string* error);
 bool SaveSimulationAs(const std::string& path, std::string* error);
 
 enum class LoadStatus {
   kLoaded,      // the simulation is in memory (repaired where the file was bad)
-  kUnreadable,  // not a saved simulation: nothing was changed, make a new world
+  kUnreadable,  // not a saved simulation, or a damaged one: nothing was changed
 };
 
 // What a load found wrong, one line each, for the console.

@@ -68,6 +68,11 @@ TimeOfDay Platform::CurrentTime() {
   return {local.tm_hour, local.tm_min, local.tm_sec};
 }
 
+uint64_t Platform::RealTimeMs() {
+  auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
 uint64_t Platform::TimeSeed() {
   auto now = std::chrono::system_clock::now().time_since_epoch();
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());

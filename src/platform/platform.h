@@ -111,6 +111,9 @@ class Platform {
   virtual DateOfDay CurrentDate();
   virtual TimeOfDay CurrentTime();
   virtual uint64_t TimeSeed();  // a seed from the time of day
+  // Milliseconds of real time from a monotonic clock, on every backend (the
+  // headless clock that paces the simulation is virtual; this one is not).
+  virtual uint64_t RealTimeMs();
 
   // --- display memory (read by the backend when presenting) ---
   uint8_t screen[kScreenBytes] = {};

@@ -5,6 +5,7 @@
 #include "screens/screens.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
+#include "shell/world_files.h"
 #include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"
@@ -76,6 +77,7 @@ void RunSimulation() {
 
     ++Run.ticksRun;
     if (QuitAsked() || TickLimitReached()) Shell.QuitFlag = true;
+    if (!Shell.QuitFlag) AutosaveIfDue();  // the shutdown saves anyway
   }
   Shell.SimRunning = false;
 }

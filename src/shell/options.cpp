@@ -23,6 +23,22 @@ bool ParseUnsigned(const std::string& text, uint64_t limit, uint64_t* out) {
   return true;
 }
 
+// A number of minutes, whole or with up to three decimals ("5", "0.5"), as
+// milliseconds; above 0 and at most a million minutes.
+bool ParseMinutes(const std::string& text, uint64_t* ms) {
+  constexpr uint64_t kMaxMinutes = 1000000;
+  const size_t dot = text.find('.');
+  const std::string whole = text.substr(0, dot);
+  std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+  if (dot != std::string::npos && (fraction.empty() || fraction.size() > 3)) return false;
+  uint64_t minutes = 0, thousandths = 0;
+  if (!ParseUnsigned(whole, kMaxMinutes, &minutes)) return false;
+  fraction.resize(3, '0');
+  if (!ParseUnsigned(fraction, 999, &thousandths)) return false;
+  *ms = minutes * 60000 + thousandths * 60;
+  return *ms > 0 && *ms <= kMaxMinutes * 60000;
+}
+
 enum class Kind { kFlag, kNumber, kFile };
 
 struct OptionInfo {
@@ -38,8 +54,16 @@ constexpr OptionInfo kOptions[] = {
     {"--version", Kind::kFlag},
 };
 
+// The saved world's upkeep while the program runs.
+constexpr OptionInfo kSaveOptions[] = {
+    {"--autosave", Kind::kNumber},
+};
+
 const OptionInfo* FindOption(const std::string& name) {
   for (const OptionInfo& o : kOptions) {
+    if (name == o.name) return &o;
+  }
+  for (const OptionInfo& o : kSaveOptions) {
     if (name == o.name) return &o;
   }
   return nullptr;
@@ -121,6 +145,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--ticks needs a whole number of ticks, 0 or more, not \"" + *value + "\"");
       }
       line.ticks = n;
+    } else if (name == "--autosave") {
+      uint64_t ms = 0;
+      if (!ParseMinutes(*value, &ms)) {
+        return fail("--autosave needs a number of minutes above 0 (such as 5 or 0.5), not \"" +
+                    *value + "\"");
+      }
+      line.autosaveMs = ms;
     } else if (name == "--scale") {
       uint64_t n = 0;
       if (!ParseUnsigned(*value, kMaxScale, &n) || n < 1) {
@@ -157,6 +188,7 @@ std::string HelpText() {
          "  --continue         continue Larvium.SIM without asking\n"
          "  --stats FILE       write the population after every tick as CSV\n"
          "  --screenshot FILE  when the simulation ends, write the screen as a PNG\n"
+         "  --autosave MINUTES save every MINUTES minutes of real time (such as 10 or 0.5)\n"
          "  --scale N          window size as a whole multiple of 320x200 (1..16)\n"
          "  --fullscreen       start in desktop fullscreen (Alt+Enter toggles)\n"
          "  --square           square pixels instead of the 4:3 picture\n"

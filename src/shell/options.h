@@ -17,7 +17,8 @@ struct CommandLine {
   StartAnswer answer = StartAnswer::kAsk;
   std::string statsPath;
   std::string screenshotPath;
-  int scale = 0;  // 0: the largest whole multiple that fits the desktop
+  std::optional<uint64_t> autosaveMs;  // real time between saves while running
+  int scale = 0;                       // 0: the largest whole multiple that fits the desktop
   bool fullscreen = false;
   bool square = false;
   bool noSound = false;

@@ -20,8 +20,12 @@ struct RunControl {
   std::string statsPath;
   bool statsFailed = false;
   std::string screenshotPath;
-  bool laterFailure = false;         // a requested output failed: the exit code says so
-  std::string afterGraphicsMessage;  // console line written once graphics end
+  bool laterFailure = false;           // a requested output failed: the exit code says so
+  std::string afterGraphicsMessage;    // console line written once graphics end
+  int saveLockFd = -1;                 // the lock on the save's folder, for the whole run
+  bool keepSaveAsItIs = false;         // a damaged save could not be moved aside
+  std::optional<uint64_t> autosaveMs;  // real time between autosaves
+  uint64_t nextAutosaveAtMs = 0;       // Plat().RealTimeMs() of the next one
 };
 
 extern RunControl Run;

@@ -9,6 +9,7 @@
 #include "platform/png_writer.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
+#include "shell/world_files.h"
 #include "program/random.h"
 #include "program/shell_state.h"
 #include "sim/census_state.h"
@@ -60,6 +61,10 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
   Run.answer = line.answer;
   Run.programArgs = line.programArgs;
   Run.screenshotPath = line.screenshotPath;
+  Run.autosaveMs = line.autosaveMs;
+  // Before anything is asked or any file is written: a second Larvium in the
+  // same folder would share (and replace) this one's save.
+  if (!LockSavedWorld()) return 1;
   if (line.seed) {
     SetFixedSeed(*line.seed);
   } else {
@@ -71,6 +76,7 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
     if (!Run.stats) {
       platform.ErrorWrite("larvium: cannot create " + line.statsPath + ": " + std::strerror(errno) +
                           "\n");
+      UnlockSavedWorld();
       return 2;
     }
     if (std::fputs("tick,population,herbivores,carnivores,omnivores,abnormal\n", Run.stats) < 0) {
@@ -82,6 +88,7 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
   try {
     StartUnits();
     StartUp();
+    StartAutosave();
     RunSimulation();
     WriteScreenshot();
     ShutDown();
@@ -89,6 +96,7 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
     code = exit.code;
   }
   platform.CloseDisplay();
+  UnlockSavedWorld();
   if (!CloseStats() && code == 0) code = 1;
   return code;
 }

@@ -33,8 +33,8 @@ void ShutDown() {
   Platform& p = Plat();
   if (!Run.afterGraphicsMessage.empty()) p.ConsoleWrite(Run.afterGraphicsMessage);
   if (!saved) {
-    // The previous save is left as it was; say so, and let the exit code tell.
-    p.ErrorWrite("Larvium.SIM could not be saved: " + error + "\n");
+    // The message names the file and the cause; the exit code tells too.
+    p.ErrorWrite(error + "\n");
   }
   p.SetConsoleColour(10);
   p.ConsoleWrite(std::string(kBannerLine) + "\n");

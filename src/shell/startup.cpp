@@ -94,8 +94,11 @@ void ContinueOrGenerate() {
     std::string error;
     if (LoadSavedWorld(&error)) return;
     ClearDevice();
-    TextScreen(0, 174, error.substr(0, 63), 12, 1);
-    TextScreen(0, 182, "A new world is made.", 12, 1);
+    std::vector<std::string> lines = ScreenLines(error, 63);
+    lines.push_back("A new world is made.");
+    for (size_t i = 0; i < lines.size(); ++i) {
+      TextScreen(0, static_cast<int>(190 - 8 * (lines.size() - i)), lines[i], 12, 1);
+    }
     WaitTicks(54);
     Run.afterGraphicsMessage += error + " A new world is made.\n";
   }
@@ -114,7 +117,7 @@ void StartUnits() {
 
 void AskToContinue() {
   Shell.ContinueSaved = false;
-  if (!FileExists(SavedWorldFile())) return;
+  if (!SavedWorldOffered()) return;
   if (Run.answer != StartAnswer::kAsk) {
     Shell.ContinueSaved = Run.answer == StartAnswer::kContinue;
     return;

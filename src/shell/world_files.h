@@ -3,17 +3,38 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The saved simulation, in the working directory.
 inline std::string SavedWorldFile() {
   return "Larvium.SIM";
 }
 
+// Takes the lock on the save's folder for the whole run (Run.saveLockFd) and
+// clears temporary files that ended processes left there.  False, with a
+// line on standard error, when another Larvium holds it.
+bool LockSavedWorld();
+void UnlockSavedWorld();
+
+// Whether start-up may offer to continue the save; says on the console why
+// not when a file stands there that will be neither continued nor replaced.
+bool SavedWorldOffered();
+
 // Continues the saved simulation; false (with the reason) when the file
-// cannot be read as a saved simulation, and then nothing usable was loaded.
+// cannot be read as a saved simulation, and then nothing usable was loaded
+// and the file was moved aside, so that the new world's save cannot replace
+// it.
 bool LoadSavedWorld(std::string* error);
+// The reason of a failed load as lines that fit the screen's width.
+std::vector<std::string> ScreenLines(const std::string& text, size_t width);
 // A new world that the user accepts, with its first bugs.
 void GenerateNewWorld();
 // Saves the whole simulation; false (with the reason) when the file could not
 // be written, and then the previous save is untouched.
 bool SaveWorld(std::string* error);
+
+// Starts the autosave clock (when --autosave asked for one).
+void StartAutosave();
+// At the end of a tick: saves when the autosave time has come, and reports
+// a failed autosave on standard error; the run goes on either way.
+void AutosaveIfDue();

@@ -1,6 +1,7 @@
 // Damaged and hostile saved simulations: refused when they are not a
-// container at all, otherwise loaded and repaired, never read or written
-// outside the tables (run under the sanitizers).
+// container at all or lack any byte of a world or state block, otherwise
+// loaded and repaired, never read or written outside the tables (run under
+// the sanitizers).
 #include "files/container.h"
 #include "saved_simulation_fixture.h"
 
@@ -66,46 +67,100 @@ TEST_F(DamagedFile, NotAContainerIsRefusedAndChangesNothing) {
   ASSERT_EQ(chdir("/"), 0);
 }
 
-TEST_F(DamagedFile, MissingBlocksLeaveTheirMemoryAsItWas) {
+// A file without one block, or with the state block short: only a missing
+// version block is a file of an older version; any other block missing or
+// short refuses the whole file and leaves memory as it was.
+TEST_F(DamagedFile, OnlyTheVersionBlockMayBeMissing) {
   Populate(11);
-  const Bytes food(Sim.FoodMap, Sim.FoodMap + kCellCount);
-  uint8_t state[kSavedStateBytes];
-  Shell.TickCount = 4242;
-  EncodeSavedState(state);
-  Container c;
-  CreateContainer(c, path, 16);
-  SaveBlock(c, "L1-SIM.CFG", state, 30);  // a short state block, up to ViewMode
-  ASSERT_TRUE(CloseContainer(c));
-  Shell.TickCount = 1;
-  Shell.ViewMode = 1;  // beyond the 30 bytes stored: keeps this value
-  LoadReport report;
-  ASSERT_EQ(LoadSimulationFrom(path, &report), LoadStatus::kLoaded);
-  EXPECT_EQ(Shell.TickCount, 4242);
-  EXPECT_EQ(Shell.ViewMode, 1);
-  // Without a version block the file counts as older than every version.
-  EXPECT_EQ(Census.PopHistoryLog[4][0], 0);
-  EXPECT_EQ(Census.PopHistoryLinear[4][0], 0);
-  EXPECT_EQ(0, std::memcmp(food.data(), Sim.FoodMap, kCellCount));
-  EXPECT_EQ(StateProblem(), "");
+  const Bytes good = SaveBytes();
+  for (int without = 0; without <= 7; ++without) {  // 7: the state block cut to 30 bytes
+    Container c;
+    CreateContainer(c, path, 16);
+    for (int k = 0; k < 7; ++k) {
+      const size_t size = (without == 7 && k == 5) ? 30 : kBlockSizes[k];
+      if (k != without) SaveBlock(c, kSavedBlockNames[k], &good[kBlockOffsets[k]], size);
+    }
+    ASSERT_TRUE(CloseContainer(c));
+    ForgetEverything();
+    Populate(12);
+    const Bytes before = Snapshot();
+    LoadReport report;
+    const LoadStatus status = LoadSimulationFrom(path, &report);
+    if (without == 6) {
+      ASSERT_EQ(status, LoadStatus::kLoaded);
+      EXPECT_EQ(Shell.TickCount, 987654);
+      // Older than every version: both histories are cleared.
+      EXPECT_EQ(Census.PopHistoryLog[4][0], 0);
+      EXPECT_EQ(Census.PopHistoryLinear[4][0], 0);
+      EXPECT_EQ(StateProblem(), "");
+      continue;
+    }
+    EXPECT_EQ(status, LoadStatus::kUnreadable) << "without block " << without;
+    EXPECT_TRUE(Snapshot() == before) << "without block " << without << " changed memory";
+    ASSERT_EQ(report.lines.size(), 1u);
+    const std::string expected =
+        without == 7
+            ? "\"" + path + "\" is damaged: block L1-SIM.CFG holds 30 of its 6144 bytes."
+            : "\"" + path + "\" is damaged: block " + kSavedBlockNames[without] + " is missing.";
+    EXPECT_EQ(report.lines[0], expected);
+  }
 }
 
-TEST_F(DamagedFile, TruncatedAnywhereStillLoadsSafely) {
+// A file cut at every block boundary and inside every block, and a block
+// whose offset lies past the end: refused, naming the first block that is
+// short and how many of its bytes are there, with memory untouched.  A cut
+// inside the version block still loads (its text reads as an older one).
+TEST_F(DamagedFile, CutFilesAndBlocksOutsideTheFileAreRefused) {
   Populate(12);
   const Bytes good = SaveBytes();
-  std::vector<size_t> lengths = {10,     11,     329,    330,    331,    45330,  135330,
-                                 135338, 199346, 263362, 263400, 269506, 269507, good.size() - 1};
-  for (size_t n = 500; n < good.size(); n += 7919) lengths.push_back(n);
-  for (size_t n : lengths) {
+  struct Cut {
+    size_t length;
+    std::string line;  // "" when the file loads
+  };
+  std::vector<Cut> cuts = {
+      {9, "cannot be read as a saved simulation."},
+      {100,  // the directory cut after its fourth entry
+       "is damaged: only 0 of the 45000 bytes of block L1-ALT.MAP lie inside the file (and 5 "
+       "more blocks)."}};
+  for (int k = 0; k < 6; ++k) {
+    const std::string more =
+        k < 5 ? " (and " + std::to_string(5 - k) + " more block" + (k < 4 ? "s" : "") + ")" : "";
+    for (size_t inside : {size_t{0}, size_t{1}, kBlockSizes[k] / 2, kBlockSizes[k] - 1}) {
+      cuts.push_back({kBlockOffsets[k] + inside, "is damaged: only " + std::to_string(inside) +
+                                                     " of the " + std::to_string(kBlockSizes[k]) +
+                                                     " bytes of block " + kSavedBlockNames[k] +
+                                                     " lie inside the file" + more + "."});
+    }
+  }
+  for (size_t length : {size_t{269506}, size_t{269507}, good.size() - 1, good.size()})
+    cuts.push_back({length, ""});
+  for (const Cut& cut : cuts) {
     ForgetEverything();
     Populate(13);
+    const Bytes before = Snapshot();
     LoadReport report;
-    const LoadStatus status = LoadSimulationFromBytes(good.data(), n, &report);
-    // Once the whole directory is there, the blocks it names are found.
-    if (n >= 330) {
-      EXPECT_EQ(status, LoadStatus::kLoaded) << "cut at " << n;
+    const LoadStatus status = LoadSimulationFromBytes(good.data(), cut.length, &report);
+    if (cut.line.empty()) {
+      EXPECT_EQ(status, LoadStatus::kLoaded) << "cut at " << cut.length;
+      EXPECT_EQ(StateProblem(), "") << "cut at " << cut.length;
+      continue;
     }
-    ASSERT_EQ(StateProblem(), "") << "cut at " << n;
+    EXPECT_EQ(status, LoadStatus::kUnreadable) << "cut at " << cut.length;
+    ASSERT_EQ(report.lines.size(), 1u) << "cut at " << cut.length;
+    EXPECT_EQ(report.lines[0], "\"data in memory\" " + cut.line) << "cut at " << cut.length;
+    EXPECT_TRUE(Snapshot() == before) << "cut at " << cut.length << " changed memory";
   }
+  // The food map's entry pointing far beyond the end of a whole file.
+  Bytes far = good;
+  const size_t entry = 10 + 20 * 1 + 14;
+  far[entry + 3] = 0x7F;
+  ForgetEverything();
+  LoadReport report;
+  EXPECT_EQ(LoadSimulationFromBytes(far.data(), far.size(), &report), LoadStatus::kUnreadable);
+  ASSERT_EQ(report.lines.size(), 1u);
+  EXPECT_EQ(report.lines[0],
+            "\"data in memory\" is damaged: only 0 of the 45000 bytes of block L1-FOOD.MAP lie "
+            "inside the file.");
 }
 
 TEST_F(DamagedFile, RandomDamageStillLoadsSafely) {

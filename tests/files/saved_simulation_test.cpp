@@ -1,8 +1,10 @@
 // The saved simulation: its exact layout, lossless round trips, the repairs
 // of older versions and saves that fail without harming the previous one.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <functional>
 
 #include "files/container.h"
 #include "saved_simulation_fixture.h"
@@ -179,53 +181,85 @@ TEST_F(SavedFile, ZeroParameterGroupsGetTheirDefaultsIndependently) {
   }
 }
 
-// Saves that cannot complete: the old file stays and nothing is left behind.
+// The temporary files a save may have left in a folder (none, when it ends).
+std::vector<std::string> TempFilesIn(const std::string& folder) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+      found.push_back(entry.path().string());
+  return found;
+}
+
+// Saves that cannot complete: the old file stays, nothing is left behind,
+// and the message names the file and the cause once.
 TEST_F(SavedFile, FailedSaveKeepsThePreviousFile) {
   Populate(7);
   const Bytes previous = SaveBytes();
   const struct {
     const char* what;
     std::function<std::string()> arrange;  // returns the path to save to
+    std::string cause;
   } cases[] = {
-      {"a folder where the temporary file goes",
-       [&] {
-         std::filesystem::create_directory(path + ".tmp");
-         return path;
-       }},
       {"a file where the folder should be",
        [&] {
          WriteFileBytes(folder + "/plain", {1, 2, 3});
          return folder + "/plain/Larvium.SIM";
-       }},
-      {"a folder that cannot be replaced by the file",
+       },
+       "cannot create a temporary file in \"" + folder + "/plain\" (" + std::strerror(ENOTDIR) +
+           ")."},
+      {"a folder at the save's name",
        [&] {
          std::filesystem::create_directories(folder + "/blocked/Larvium.SIM/inside");
          return folder + "/blocked/Larvium.SIM";
-       }},
+       },
+       "it is not a regular file; it was left as it was."},
+      {"a FIFO at the save's name",
+       [&] {
+         std::filesystem::create_directory(folder + "/fifo");
+         EXPECT_EQ(::mkfifo((folder + "/fifo/Larvium.SIM").c_str(), 0644), 0);
+         return folder + "/fifo/Larvium.SIM";
+       },
+       "it is not a regular file; it was left as it was."},
   };
   for (const auto& c : cases) {
     const std::string target = c.arrange();
     std::string error;
     Shell.TickCount = 5;  // a newer state that must not reach the disk
     EXPECT_FALSE(SaveSimulationAs(target, &error)) << c.what;
-    EXPECT_NE(error.find("failed"), std::string::npos) << c.what << ": " << error;
+    EXPECT_EQ(error.rfind("\"" + target + "\" could not be saved: ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.cause), std::string::npos) << c.what << ": " << error;
+    EXPECT_EQ(error.find("previous save"), std::string::npos) << "there was none: " << error;
     EXPECT_EQ(FirstDifference(ReadFileBytes(path), previous), "") << c.what;
-    EXPECT_FALSE(std::filesystem::is_regular_file(target + ".tmp")) << c.what;
+    EXPECT_TRUE(TempFilesIn(std::filesystem::path(target).parent_path()).empty()) << c.what;
   }
-  EXPECT_TRUE(std::filesystem::is_directory(path + ".tmp")) << "someone else's folder stays";
   EXPECT_TRUE(std::filesystem::is_directory(folder + "/blocked/Larvium.SIM/inside"));
+  EXPECT_TRUE(std::filesystem::is_fifo(folder + "/fifo/Larvium.SIM"));
 }
 
-TEST_F(SavedFile, TemporaryFileLeftByAnInterruptedSaveIsReplaced) {
+// Names a save might have used, taken by leftovers of any kind, are passed
+// over and left alone: they may be another process's.
+TEST_F(SavedFile, LeftoverTemporaryNamesDoNotStopASave) {
   Populate(9);
-  WriteFileBytes(path + ".tmp", Bytes(300000, 0xAA));
-  std::filesystem::permissions(path + ".tmp", std::filesystem::perms::owner_read);
-  const Bytes file = SaveBytes();
-  EXPECT_EQ(file.size(), kSavedFileBytes);
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  std::filesystem::create_symlink(folder + "/nowhere/y", path + ".tmp");  // dangling
+  const std::string own = path + ".tmp-" + std::to_string(::getpid()) + "-";
+  std::filesystem::create_symlink(folder + "/nowhere/x", own + "0");  // dangling
+  std::filesystem::create_directory(own + "1");
+  WriteFileBytes(own + "2", {1, 2, 3});
+  std::filesystem::permissions(own + "2", std::filesystem::perms::owner_read);
+  for (int round = 0; round < 2; ++round) {
+    const Bytes file = SaveBytes();
+    EXPECT_EQ(file.size(), kSavedFileBytes);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(path + ".tmp"));
+  EXPECT_TRUE(std::filesystem::is_symlink(own + "0"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/nowhere"));
+  EXPECT_TRUE(std::filesystem::is_directory(own + "1"));
+  EXPECT_EQ(ReadFileBytes(own + "2"), (Bytes{1, 2, 3}));
+  EXPECT_EQ(TempFilesIn(folder).size(), 3u) << "only the three leftovers";
 }
 
-TEST_F(SavedFile, WriteErrorPartWayFailsTheSave) {
+TEST_F(SavedFile, WriteErrorPartWayFailsTheSaveAndNamesTheCause) {
   Populate(8);
   const Bytes previous = SaveBytes();
   Shell.TickCount = 5;
@@ -236,14 +270,24 @@ TEST_F(SavedFile, WriteErrorPartWayFailsTheSave) {
   rlimit small = old;
   small.rlim_cur = 100000;
   setrlimit(RLIMIT_FSIZE, &small);
-  std::string error;
+  std::string error, firstError;
   const bool saved = SaveSimulationAs(path, &error);
+  const bool firstSaved = SaveSimulationAs(folder + "/First.SIM", &firstError);
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, SIG_DFL);
   EXPECT_FALSE(saved);
-  EXPECT_NE(error.find("previous save was left as it was"), std::string::npos) << error;
+  EXPECT_EQ(error.rfind("\"" + path + "\" could not be saved: cannot write \"", 0), 0u) << error;
+  EXPECT_NE(error.find(" (" + std::string(std::strerror(EFBIG)) +
+                       "); the previous save was left as it was."),
+            std::string::npos)
+      << error;
   EXPECT_EQ(FirstDifference(ReadFileBytes(path), previous), "");
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_FALSE(firstSaved);
+  EXPECT_NE(firstError.find("(" + std::string(std::strerror(EFBIG)) + ")."), std::string::npos)
+      << firstError;
+  EXPECT_EQ(firstError.find("previous"), std::string::npos) << firstError;
+  EXPECT_FALSE(std::filesystem::exists(folder + "/First.SIM"));
+  EXPECT_TRUE(TempFilesIn(folder).empty());
 }
 
 }  // namespace

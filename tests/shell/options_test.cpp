@@ -53,6 +53,10 @@ TEST(OptionsTest, GoodCommandLines) {
        }},
       {{"--help", "--headless"}, [](const CommandLine& c) { EXPECT_TRUE(c.help); }},
       {{"--version"}, [](const CommandLine& c) { EXPECT_TRUE(c.version); }},
+      {{"--autosave", "10"}, [](const CommandLine& c) { EXPECT_EQ(c.autosaveMs, 600000u); }},
+      {{"--autosave=0.5"}, [](const CommandLine& c) { EXPECT_EQ(c.autosaveMs, 30000u); }},
+      {{"--autosave", "0.001"}, [](const CommandLine& c) { EXPECT_EQ(c.autosaveMs, 60u); }},
+      {{"--new"}, [](const CommandLine& c) { EXPECT_FALSE(c.autosaveMs) << "off by default"; }},
       // The program's own arguments pass through in order; an unknown --word
       // is warned about and passed on too (the rule then ignores it).
       {{"/bugtest", "--frobnicate", "other", "-"},
@@ -87,6 +91,15 @@ TEST(OptionsTest, BadValuesAreOneLineErrors) {
       {"--new", "--continue"},
       {"--headless=yes", "--ticks", "1"},
       {"--headless"},  // nobody could end it
+      {"--autosave", "0"},
+      {"--autosave", "0.000"},
+      {"--autosave", "-5"},
+      {"--autosave", "1.2345"},
+      {"--autosave", "1."},
+      {"--autosave", ".5"},
+      {"--autosave", "1,5"},
+      {"--autosave", "1000001"},
+      {"--autosave"},
   };
   for (const auto& args : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(args);

@@ -15,10 +15,10 @@
 
 #include "files/resources.h"
 #include "platform/headless/headless_platform.h"
+#include "program/shell_state.h"
 #include "shell/options.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
-#include "program/shell_state.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -136,7 +136,7 @@ TEST_F(SessionTest, TheStartUpQuestionAndItsEcho) {
   }
 }
 
-TEST_F(SessionTest, AContinuedWorldGoesOnAndAnUnreadableOneIsReplaced) {
+TEST_F(SessionTest, AContinuedWorldGoesOnAndAnUnreadableOneIsKeptAside) {
   {
     HeadlessPlatform p;
     ASSERT_EQ(RunWith(p, 6), 0);
@@ -154,10 +154,12 @@ TEST_F(SessionTest, AContinuedWorldGoesOnAndAnUnreadableOneIsReplaced) {
     ASSERT_EQ(RunWith(p, 2, {"--continue"}), 0);
     EXPECT_EQ(Shell.TickCount, 2);  // a new world
     const std::string told =
-        "\"Larvium.SIM\" cannot be read as a saved simulation. A new world is made.\n";
+        "\"Larvium.SIM\" cannot be read as a saved simulation. It was moved to "
+        "\"Larvium.SIM.damaged\". A new world is made.\n";
     EXPECT_NE(p.console.find(told), std::string::npos);
     EXPECT_EQ(p.console.find(told), p.console.rfind(told));  // said once
     EXPECT_EQ(fs::file_size("Larvium.SIM"), 269762u);
+    EXPECT_EQ(ReadFile("Larvium.SIM.damaged"), std::string(500, 'x')) << "kept, not overwritten";
   }
 }
 

@@ -114,11 +114,19 @@ TEST_F(ReferenceTick, IncubationAboveTheEggCountersRange) {
   EXPECT_GT(Seen.hatches, 0);
 }
 
-TEST_F(ReferenceTick, FullTableEvicts) {
+// Between ticks the table is filled up again with first-generation bugs,
+// so that every hatch in the tick finds it full.
+void HoldAtTheCap(int tick) {
+  VaryIdleCount(tick);
+  while (Census.Population < kMaxBugs) HatchBug(0, 0);
+}
+
+TEST_F(ReferenceTick, TableHeldAtTheCapEvicts) {
   MakeWorld(4, 16, kMaxBugs, 0, {.draws = true, .switchTracking = true});
   ASSERT_EQ(Census.Population, kMaxBugs);
-  EXPECT_EQ(reference::RunSideBySide(Ticks(1500), VaryIdleCount), "");
+  EXPECT_EQ(reference::RunSideBySide(Ticks(1500), HoldAtTheCap), "");
   EXPECT_GT(Seen.evictions, 0);
+  EXPECT_GT(Seen.noSlot, 0);
 }
 
 TEST_F(ReferenceTick, MinimumShareRules) {

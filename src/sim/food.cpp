@@ -81,22 +81,25 @@ void RegrowCell(uint8_t& food, int ceiling, int a, RandomStream& rng) {
 }  // namespace
 
 void RegrowFood() {
-  // The pass draws through a working copy of the generator, handed back
-  // around the user-interface calls (which may draw).
-  RandomStream rng;
-  for (int x = 0; x < kWorldWidth; ++x) {
-    const bool serviceColumn = x % 64 == 0;
-    for (int y = 0; y < kWorldHeight; ++y) {
-      const int i = CellIndexOf(x, y);
-      const int level = Sim.AltMap[i] >> 4;
-      if (level != 0) RegrowCell(Sim.FoodMap[i], FoodCapacityOfLevel(level), level / 4, rng);
-      if (serviceColumn && level != 0 && Display.serviceUserInterface) {
-        rng.Store();
-        Display.serviceUserInterface();
-        rng.Load();
+  {
+    // The pass draws through a working copy of the generator, handed back
+    // around the user-interface calls (which may draw).
+    RandomStream rng;
+    for (int x = 0; x < kWorldWidth; ++x) {
+      const bool serviceColumn = x % 64 == 0;
+      for (int y = 0; y < kWorldHeight; ++y) {
+        const int i = CellIndexOf(x, y);
+        const int level = Sim.AltMap[i] >> 4;
+        if (level != 0) RegrowCell(Sim.FoodMap[i], FoodCapacityOfLevel(level), level / 4, rng);
+        if (serviceColumn && level != 0 && Display.serviceUserInterface) {
+          rng.Store();
+          Display.serviceUserInterface();
+          rng.Load();
+        }
       }
     }
   }
-  rng.Store();
+  // The working copy has gone back to Rng as it went out of scope, so the
+  // redraw may draw too: nothing writes the generator after it.
   if (Shell.ViewMode == 1 && Shell.GraphicsOn && Display.drawLiveMap) Display.drawLiveMap();
 }

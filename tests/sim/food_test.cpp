@@ -115,4 +115,26 @@ TEST_F(FoodTest, KeepsTheUserInterfaceAliveAndRedrawsTheLiveMap) {
   EXPECT_EQ(gSeam.drawLiveMap, 1);
 }
 
+// What the live map's redraw drew, and the generator just after it.
+uint64_t gRedrawDraw = 0;
+RandomState gAfterRedraw{};
+
+TEST_F(FoodTest, ADrawInTheFinalLiveMapRedrawIsKept) {
+  // The redraw after the pass may draw (any user-interface call inside a
+  // pass may): the generator must go on from where the redraw left it, not
+  // from a copy taken before, which would repeat the redraw's draw next.
+  Display.drawLiveMap = [] {
+    gRedrawDraw = RandomNext64();
+    gAfterRedraw = Rng;
+  };
+  Shell.ViewMode = 1;
+  Shell.GraphicsOn = true;
+  RegrowFood();
+  EXPECT_TRUE(SameRandomState(Rng, gAfterRedraw));
+  RandomState following = gAfterRedraw;
+  const uint64_t next = RandomNext64();
+  EXPECT_EQ(next, RandomNext64Of(following));
+  EXPECT_NE(next, gRedrawDraw);
+}
+
 }  // namespace

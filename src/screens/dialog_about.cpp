@@ -36,8 +36,11 @@ void ShowAbout() {
 
 void ShowFreeMemory() {
   OpenDialogFrame({100, 70, 220, 110});
+  // The box has room for seven digits after its label; more free memory than
+  // that shows as 9999999, "at least this much".
+  constexpr uint32_t kMostShown = 9999999;
   const uint32_t total = Plat().FreeMemoryTotal();
-  const int32_t shown = static_cast<int32_t>(std::min<uint32_t>(total, INT32_MAX));
+  const int32_t shown = static_cast<int32_t>(std::min<uint32_t>(total, kMostShown));
   TextScreen(110, 78, "Free Memory: " + ZeroPad(shown, 7), 11, 1);
   PrepareDialogButtons();
   AddButton(159, 96, 37, kKeyEnter, "*yawn*", 7, 1);

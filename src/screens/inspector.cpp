@@ -8,8 +8,8 @@
 #include "files/resources.h"
 #include "gfx/blitter.h"
 #include "gfx/fonts.h"
-#include "screens/screens.h"
 #include "program/shell_state.h"
+#include "screens/screens.h"
 #include "sim/world.h"
 #include "text/format.h"
 
@@ -100,7 +100,10 @@ void DrawEggLine(int n) {
   if (EggFertile(n)) {
     LineOnBlack(180, 185, "Egg:          Fertile   ");
   } else {
-    LineOnBlack(180, 185, "Egg:    (" + ZeroPad(Sim.BugExt[n].eggs, 3) + ") Incubating");
+    // Above an incubation of 255 the counter runs in units of EggScale egg
+    // steps; the user set the incubation in egg steps, so show those.
+    const int steps = Sim.BugExt[n].eggs * EggScale(n);
+    LineOnBlack(180, 185, "Egg:    (" + ZeroPad(steps, 3) + ") Incubating");
   }
 }
 

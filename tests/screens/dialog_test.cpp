@@ -99,7 +99,11 @@ TEST_F(Dialogs, FreeMemoryIsZeroPaddedToSevenDigits) {
   struct Case {
     uint32_t bytes;
     const char* shown;
-  } cases[] = {{12345, "Free Memory: 0012345"}, {123456789, "Free Memory: 123456789"}};
+  } cases[] = {{12345, "Free Memory: 0012345"},
+               {9999999, "Free Memory: 9999999"},
+               // More than the field holds: capped, the last digit inside the sunken field.
+               {10000000, "Free Memory: 9999999"},
+               {99999999, "Free Memory: 9999999"}};
   for (const Case& c : cases) {
     platform.freeMemory = c.bytes;
     platform.screens.clear();

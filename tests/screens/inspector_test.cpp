@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "screens_fixture.h"
-#include "program/shell_state.h"
 #include "sim/simulation.h"
 
 namespace {
@@ -110,9 +110,13 @@ TEST_F(InspectorTest, AdulthoodAndTheEggLine) {
       {false, 0, 100, 100, "Age:   ~40 sec (Adult)", "Egg:          Fertile   "},
       {false, -1, 100, 100, "Age:   ~40 sec (Child)", ""},
       {true, 0, 100, 100, "Age:   ~40 sec (Adult)", ""},
-      // Incubations above 255 count in steps of two: fertile at 200 of 400.
-      {false, 0, 199, 400, "Age:   ~40 sec (Adult)", "Egg:    (199) Incubating"},
+      // Incubations above 255 count in units of two egg steps (fertile at
+      // 200 of 400), and the line shows egg steps, the menu's units.
+      {false, 0, 199, 400, "Age:   ~40 sec (Adult)", "Egg:    (398) Incubating"},
       {false, 0, 200, 400, "Age:   ~40 sec (Adult)", "Egg:          Fertile   "},
+      {false, 0, 249, 500, "Age:   ~40 sec (Adult)", "Egg:    (498) Incubating"},
+      {false, 0, 250, 500, "Age:   ~40 sec (Adult)", "Egg:          Fertile   "},
+      {false, 0, 254, 255, "Age:   ~40 sec (Adult)", "Egg:    (254) Incubating"},
   };
   for (const auto& c : cases) {
     const int n = MakeBug();

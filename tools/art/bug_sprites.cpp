@@ -15,6 +15,25 @@ void CheckSpritePixels(const ArtImage& sprite, const std::string& name, const st
                      " (bug sprites use 0..63 and 253..255 only)");
 }
 
+// Puts the pale rim on every transparent pixel beside the outline (not
+// beside legs, feelers or marks, which would turn into blobs).  The two
+// tones together part a bug from any ground: the rim from dark earth and
+// foliage, the outline from pale sand.
+ArtImage WithRim(const ArtImage& sprite) {
+  ArtImage out = sprite;
+  for (int y = 0; y < sprite.height; ++y)
+    for (int x = 0; x < sprite.width; ++x) {
+      if (PixelAt(sprite, x, y) != 0) continue;
+      const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+      for (int k = 0; k < 4; ++k) {
+        const int nx = x + dx[k], ny = y + dy[k];
+        if (nx < 0 || ny < 0 || nx >= sprite.width || ny >= sprite.height) continue;
+        if (PixelAt(sprite, nx, ny) == kBugOutline) PixelAt(out, x, y) = kBugRim;
+      }
+    }
+  return out;
+}
+
 }  // namespace
 
 std::string BugSetName(int set) {
@@ -33,7 +52,7 @@ std::vector<ArtImage> BuildBugSprites(const std::string& assetsDir) {
     for (int heading = 0; heading < kBugHeadings; ++heading) {
       ArtImage sprite = heading % 2 == 0 ? straight : diagonal;
       for (int turn = 0; turn < heading / 2; ++turn) sprite = RotateClockwise(sprite);
-      sprites.push_back(sprite);
+      sprites.push_back(WithRim(sprite));
     }
   }
   return sprites;

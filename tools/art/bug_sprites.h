@@ -17,6 +17,10 @@ constexpr int kBugHeadings = 8;
 constexpr uint8_t kBodyDark = 253;
 constexpr uint8_t kBodyMid = 254;
 constexpr uint8_t kBodyLight = 255;
+// Fixed colours the drawing rules rely on: the dark outline around the body
+// and head, and the pale rim the builder puts outside it.
+constexpr uint8_t kBugOutline = 22;
+constexpr uint8_t kBugRim = 27;
 
 // Name of a sprite set in the source art ("herbivore_female", ...).
 std::string BugSetName(int set);

@@ -1,0 +1,207 @@
+// Whether the shipped data can be read at a glance: glyphs that cannot be
+// mistaken for one another, and bug sprites whose gender and heading show.
+// Checked on the data set exactly as the builder writes it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "art/art_check.h"
+#include "art/bug_sprites.h"
+#include "art/pixel_grid.h"
+#include "data_set.h"
+#include "font_sheet.h"
+
+namespace {
+
+const std::string kAssets = std::string(LARVIUM_SOURCE_DIR) + "/assets";
+
+const DataSet& Built() {
+  static const DataSet data = [] {
+    DataSet d;
+    std::string error;
+    EXPECT_TRUE(GatherDataSet(kAssets, &d, &error)) << error;
+    return d;
+  }();
+  return data;
+}
+
+// Pixels in which two glyphs differ, over the columns and rows a text draws.
+int GlyphDistance(const FontImage& font, int a, int b) {
+  const int columns = std::min(FontAdvance(font), 8);
+  int differing = 0;
+  for (int row = 0; row < FontHeight(font); ++row)
+    for (int column = 0; column < columns; ++column)
+      differing += GlyphPixel(font, a, column, row) != GlyphPixel(font, b, column, row);
+  return differing;
+}
+
+std::string GlyphPicture(const FontImage& font, int code) {
+  std::string out;
+  for (int row = 0; row < FontHeight(font); ++row) {
+    out += "\n  ";
+    for (int column = 0; column < std::min(FontAdvance(font), 8); ++column)
+      out += GlyphPixel(font, code, column, row) ? '#' : '.';
+  }
+  return out;
+}
+
+TEST(Glyphs, NoTwoAreEqualOrOnePixelApart) {
+  for (int slot = 0; slot < kFontFiles; ++slot) {
+    const FontImage& font = Built().fonts[slot];
+    for (int a = 32; a <= 126; ++a)
+      for (int b = a + 1; b <= 126; ++b) {
+        EXPECT_GE(GlyphDistance(font, a, b), 2)
+            << "font " << slot + 1 << ": '" << static_cast<char>(a) << "' and '"
+            << static_cast<char>(b) << "'" << GlyphPicture(font, a) << GlyphPicture(font, b);
+      }
+  }
+}
+
+// The dialog font's M, W, m and w were once an H or an n with a stroke
+// moved; each now stands well apart from the letters it was taken for.
+TEST(Glyphs, DialogFontWideLettersStandApart) {
+  const FontImage& font = Built().fonts[0];
+  const struct {
+    char letter;
+    const char* lookalikes;
+  } cases[] = {{'M', "HNW"}, {'W', "HNUV"}, {'m', "nuw"}, {'w', "nuv"}};
+  for (const auto& c : cases)
+    for (const char* other = c.lookalikes; *other != 0; ++other)
+      EXPECT_GE(GlyphDistance(font, c.letter, *other), 4)
+          << c.letter << " and " << *other << GlyphPicture(font, c.letter)
+          << GlyphPicture(font, *other);
+}
+
+constexpr int kFirstSprite = 85;
+constexpr int kFirstLandTile = 7;
+constexpr int kFirstFood = 19;
+const char* const kSetNames[8] = {"Herbivore female", "Abnormal female", "Omnivore female",
+                                  "Carnivore female", "Herbivore male",  "Abnormal male",
+                                  "Omnivore male",    "Carnivore male"};
+
+const ArtImage& Sprite(int set, int heading) {
+  return Built().records[static_cast<size_t>(kFirstSprite + 8 * set + heading)];
+}
+
+bool FixedColour(uint8_t p) {
+  return p != 0 && p < 64;
+}
+
+// Gender shows without colour knowledge of the tint: the female and male of
+// a set differ in enough fixed-colour pixels (the feelers and the egg spot)
+// to be told apart at 1x, in every heading.
+TEST(BugSprites, FemaleAndMaleDifferInFixedColourMarks) {
+  for (int diet = 0; diet < 4; ++diet)
+    for (int heading = 0; heading < 8; ++heading) {
+      const ArtImage& female = Sprite(diet, heading);
+      const ArtImage& male = Sprite(diet + 4, heading);
+      int marked = 0;
+      for (size_t i = 0; i < female.pixels.size(); ++i) {
+        const uint8_t f = female.pixels[i], m = male.pixels[i];
+        if (f != m && (FixedColour(f) || FixedColour(m))) ++marked;
+      }
+      EXPECT_GE(marked, 8) << kSetNames[diet] << " and male, heading " << heading;
+    }
+}
+
+// The head faces the way the bug goes: the head's pixels lie ahead of the
+// sprite's middle along the heading, in every set and all eight headings, so
+// no two headings of a set look alike and north never passes for south.
+TEST(BugSprites, HeadLeadsInEveryHeading) {
+  constexpr uint8_t kHead = 24;
+  const int ahead[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+  for (int set = 0; set < 8; ++set)
+    for (int heading = 0; heading < 8; ++heading) {
+      const ArtImage& sprite = Sprite(set, heading);
+      double hx = 0, hy = 0;
+      int head = 0;
+      for (int y = 0; y < sprite.height; ++y)
+        for (int x = 0; x < sprite.width; ++x)
+          if (PixelAt(sprite, x, y) == kHead) {
+            hx += x - 5.5;
+            hy += y - 5.5;
+            ++head;
+          }
+      ASSERT_GT(head, 4) << kSetNames[set] << " heading " << heading << ": no head";
+      const double along = (hx * ahead[heading][0] + hy * ahead[heading][1]) / head;
+      EXPECT_GT(along, 1.5) << kSetNames[set] << " heading " << heading;
+      for (int other = 0; other < heading; ++other)
+        EXPECT_FALSE(SameImage(sprite, Sprite(set, other)))
+            << kSetNames[set] << " headings " << other << " and " << heading;
+    }
+}
+
+int Luma(const ArtPalette& pal, int i) {
+  return (30 * pal[3 * i] + 59 * pal[3 * i + 1] + 11 * pal[3 * i + 2]) / 100;
+}
+
+// The ground a bug walks on: a land tile at a terrain level, bare or with the
+// lushest food overlay, as the viewport draws them.
+std::vector<ArtImage> Grounds() {
+  const std::vector<ArtImage>& records = Built().records;
+  std::vector<ArtImage> grounds;
+  for (int variant = 0; variant < 4; ++variant)
+    for (int level = 1; level <= 15; ++level) {
+      ArtImage bare = records[static_cast<size_t>(kFirstLandTile + variant)];
+      for (uint8_t& p : bare.pixels)
+        if (p != 0) p = static_cast<uint8_t>(p + level);
+      ArtImage lush = bare;
+      BlitMasked(lush, records[static_cast<size_t>(kFirstFood + 16 * variant + 15)], 0, 0);
+      grounds.push_back(bare);
+      grounds.push_back(lush);
+    }
+  return grounds;
+}
+
+// Where a bug meets the ground, the bug's edge pixel differs in brightness
+// from the ground pixel beside it by a clear margin; at the pale rim it is
+// enough that the dark outline just inside does, since one of the two tones
+// always parts the bug from dark foliage or from pale sand.  Checked for every
+// colour code at its tint, every set in both drawn headings, on bare and on
+// lush land at every level; the table shows each code's narrowest margin.
+TEST(BugSprites, EveryColourStandsOutFromBareAndLushLand) {
+  constexpr int kMargin = 12;  // luma steps of the 0..63 scale
+  const ArtPalette& pal = Built().defaultPalette;
+  const std::vector<ArtImage> grounds = Grounds();
+  std::string table = "code  narrowest margin, where\n";
+  int failing = 0;
+  for (int code = 0; code < 64; ++code) {
+    int narrowest = 64;
+    std::string where;
+    for (int set = 0; set < 8; ++set)
+      for (int heading = 0; heading < 2; ++heading) {
+        const ArtImage bug = TintedSprite(Sprite(set, heading), TintOfColourCode(code));
+        for (const ArtImage& ground : grounds)
+          for (int y = 0; y < bug.height; ++y)
+            for (int x = 0; x < bug.width; ++x) {
+              const uint8_t p = PixelAt(bug, x, y);
+              if (p == 0 || p == 23 || (p < 64 && p != kBugOutline && p != kBugRim && p != 24))
+                continue;  // legs, feelers and marks are details, not the edge
+              const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+              for (int k = 0; k < 4; ++k) {
+                const int nx = x + dx[k], ny = y + dy[k];
+                const bool outside = nx < 0 || ny < 0 || nx >= bug.width || ny >= bug.height;
+                if (!outside && PixelAt(bug, nx, ny) != 0) continue;
+                const int g = Luma(pal, PixelAt(ground, 10 + nx, 10 + ny));
+                int margin = std::abs(Luma(pal, p) - g);
+                if (p == kBugRim) margin = std::max(margin, std::abs(Luma(pal, kBugOutline) - g));
+                if (margin < narrowest) {
+                  narrowest = margin;
+                  where = std::string(kSetNames[set]) + " heading " + std::to_string(heading) +
+                          " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                }
+              }
+            }
+      }
+    char row[128];
+    std::snprintf(row, sizeof row, "%4d  %2d  %s\n", code, narrowest, where.c_str());
+    table += row;
+    failing += narrowest < kMargin;
+  }
+  EXPECT_EQ(failing, 0) << table;
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include "shell/session.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,10 +10,10 @@
 #include "files/resources.h"
 #include "gfx/gfx_state.h"
 #include "platform/png_writer.h"
-#include "shell/run_control.h"
-#include "shell/shell.h"
 #include "program/random.h"
 #include "program/shell_state.h"
+#include "shell/run_control.h"
+#include "shell/shell.h"
 #include "sim/census_state.h"
 #include "sim/display_seam.h"
 #include "sim/world.h"
@@ -41,6 +44,27 @@ void WriteScreenshot() {
   }
 }
 
+// The screenshot is written when the run ends; a path that cannot take it is
+// found out now, before the run, without leaving a file behind or emptying one
+// that is there.
+bool CanWriteLater(const std::string& path, std::string* error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    return true;
+  }
+  if (errno == EEXIST) {
+    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      return true;
+    }
+  }
+  *error = std::strerror(errno);
+  return false;
+}
+
 // Returns false when the statistics file did not get all its lines.
 bool CloseStats() {
   if (!Run.stats) return true;
@@ -64,6 +88,12 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
     SetFixedSeed(*line.seed);
   } else {
     ClearFixedSeed();
+  }
+  std::string screenshotError;
+  if (!line.screenshotPath.empty() && !CanWriteLater(line.screenshotPath, &screenshotError)) {
+    platform.ErrorWrite("larvium: cannot create " + line.screenshotPath + ": " + screenshotError +
+                        "\n");
+    return 2;
   }
   if (!line.statsPath.empty()) {
     Run.statsPath = line.statsPath;

@@ -22,6 +22,7 @@ struct RunControl {
   std::string screenshotPath;
   bool laterFailure = false;         // a requested output failed: the exit code says so
   std::string afterGraphicsMessage;  // console line written once graphics end
+  bool worldMade = false;            // start-up made or loaded a world
 };
 
 extern RunControl Run;

@@ -14,6 +14,7 @@
 #include "program/shell_state.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
+#include "shell/world_files.h"
 #include "sim/census_state.h"
 #include "sim/display_seam.h"
 #include "sim/world.h"
@@ -65,6 +66,25 @@ bool CanWriteLater(const std::string& path, std::string* error) {
   return false;
 }
 
+// The window system went away for good: the backend ends the program after
+// this returns, from wherever the break was found.  A world that exists is
+// saved the way shutdown saves it; before one exists there is nothing to save.
+int SaveForLostDisplay() {
+  Platform& p = Plat();
+  if (!Run.worldMade) {
+    p.ErrorWrite("larvium: the window system went away before a world was made; nothing saved\n");
+    return 1;
+  }
+  std::string error;
+  if (SaveWorld(&error)) {
+    p.ErrorWrite("larvium: the window system went away; the world was saved\n");
+  } else {
+    p.ErrorWrite("larvium: the window system went away, and Larvium.SIM could not be saved: " +
+                 error + "\n");
+  }
+  return 1;
+}
+
 // Returns false when the statistics file did not get all its lines.
 bool CloseStats() {
   if (!Run.stats) return true;
@@ -108,10 +128,12 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
     }
   }
 
+  platform.displayLost = SaveForLostDisplay;
   int code = 0;
   try {
     StartUnits();
     StartUp();
+    Run.worldMade = true;
     RunSimulation();
     WriteScreenshot();
     ShutDown();
@@ -119,6 +141,7 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
     code = exit.code;
   }
   platform.CloseDisplay();
+  platform.displayLost = nullptr;
   if (!CloseStats() && code == 0) code = 1;
   return code;
 }

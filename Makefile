@@ -3,7 +3,7 @@
 #   make test  - set up, build, and run every test (release and sanitizer builds)
 
 JOBS ?= $(shell nproc)
-DEB_PACKAGES := cmake g++ clang libclang-rt-14-dev pkg-config python3 libsdl2-dev libgtest-dev \
+DEB_PACKAGES := cmake g++ clang libclang-rt-14-dev pkg-config python3 libsdl2-dev libx11-dev libgtest-dev \
                 googletest libbenchmark-dev xvfb xauth xdotool
 
 .PHONY: run test deps build build-asan test-release test-asan fuzz format clean

@@ -9,6 +9,7 @@
 
 #include "files/resources.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/platform.h"
 #include "platform/quit_signals.h"
 #include "shell/options.h"
 #include "shell/session.h"
@@ -30,6 +31,7 @@ std::string ExecutableDirectory(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReserveStandardStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.ok) {

@@ -5,8 +5,6 @@
 // file read short, and the 16-bit entry count bounds every directory walk.
 #include "files/container.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -160,12 +158,7 @@ void OpenContainer(Container& container, const std::string& name) {
   // A container is only read here, so a read-only file (an installed data
   // file) opens as well as a writable one; anything but a regular file is no
   // container.
-  struct stat info {};
-  if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    ContainerStatus = kContainerBadFile;
-    return;
-  }
-  FILE* stream = OpenForRead(name);
+  FILE* stream = OpenRegularForRead(name);
   if (stream == nullptr) {
     ContainerStatus = kContainerBadFile;
     return;

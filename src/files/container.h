@@ -37,6 +37,10 @@ struct BlockEntry {
 bool FileExists(const std::string& name);
 bool CanCreateFile(const std::string& name);
 FILE* OpenForRead(const std::string& name);
+// Opens a regular file for reading; nullptr for anything else (a FIFO, whose
+// open would wait for a writer, a device or a folder) or when it cannot be
+// opened.
+FILE* OpenRegularForRead(const std::string& name);
 FILE* OpenForWrite(const std::string& name);
 // Reads up to count bytes; a failed read prints " ****** <errno> ****** ".
 size_t ReadBlock(FILE* handle, void* destination, size_t count);

@@ -1,4 +1,8 @@
 // File helpers: every file the program touches goes through these few calls.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -30,6 +34,24 @@ bool CanCreateFile(const std::string& name) {
 
 FILE* OpenForRead(const std::string& name) {
   return std::fopen(name.c_str(), "rb");
+}
+
+FILE* OpenRegularForRead(const std::string& name) {
+  // Opened without waiting, so that a FIFO is refused rather than waited on,
+  // and tested on the open file itself, so that what is read is what was
+  // tested.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  FILE* f = ::fdopen(fd, "rb");
+  if (f == nullptr) ::close(fd);
+  return f;
 }
 
 // Read access too, so that a container being written can read its directory.

@@ -2,11 +2,14 @@
 // palette, and the default palette; and where the data files are found.
 #include "files/resources.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "gfx/gfx_state.h"
 #include "gfx/graphics_lib.h"
 #include "gfx/palette.h"
+#include "program/fatal.h"
 
 namespace {
 
@@ -18,11 +21,22 @@ FontBlock FontStore[kLoadedFonts];
 
 std::string ExecutableDirectory;
 
-bool Readable(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  std::fclose(f);
-  return true;
+// Only looked up, never opened here: opening a FIFO would wait for a writer.
+bool Present(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// Every block is needed whole: a font, palette or picture that is missing or
+// cut short would leave a black or garbled screen with no word of why, so it
+// ends the program naming the file and the block.
+void LoadWholeBlock(Container& container, const std::string& name, void* destination, size_t size) {
+  const size_t got = LoadBlock(container, name, destination, size);
+  if (got == size) return;
+  const std::string where = "Error reading file \"" + container.fileName + "\": block \"" + name;
+  if (ContainerStatus == kContainerNoBlock) FatalError(where + "\" is missing.");
+  FatalError(where + "\" has " + std::to_string(got) + " of its " + std::to_string(size) +
+             " bytes.");
 }
 
 }  // namespace
@@ -35,7 +49,7 @@ void LoadFonts(Container& container) {
   }
   for (int slot = 1; slot <= kLoadedFonts; ++slot) {
     FontBlock& block = *Gfx.FontSlots[slot];
-    LoadBlock(container, "FONT" + std::to_string(slot) + ".FNT", block.data(), block.size());
+    LoadWholeBlock(container, "FONT" + std::to_string(slot) + ".FNT", block.data(), block.size());
   }
 }
 
@@ -44,14 +58,14 @@ void ShowLogoPicture(Container& container) {
   BlackPalette();
   // The picture goes straight into screen memory while the palette is black,
   // so it is in place but not yet visible.
-  LoadBlock(container, "KESTA.PAL", Gfx.WorkingPalette.data(), Gfx.WorkingPalette.size());
-  LoadBlock(container, "KESTA.IMG", ScreenMem(), kTitleBytes);
+  LoadWholeBlock(container, "KESTA.PAL", Gfx.WorkingPalette.data(), Gfx.WorkingPalette.size());
+  LoadWholeBlock(container, "KESTA.IMG", ScreenMem(), kTitleBytes);
   Gfx.FadeTarget = Gfx.WorkingPalette;
   BlackPalette();
 }
 
 void LoadDefaultPalette(Container& container) {
-  LoadBlock(container, "DEFAULT.PAL", Gfx.DefaultPalette.data(), Gfx.DefaultPalette.size());
+  LoadWholeBlock(container, "DEFAULT.PAL", Gfx.DefaultPalette.data(), Gfx.DefaultPalette.size());
   Gfx.WorkingPalette = Gfx.DefaultPalette;
 }
 
@@ -60,11 +74,13 @@ void SetExecutableDirectory(const std::string& dir) {
 }
 
 std::string DataFilePath(const std::string& name) {
-  if (Readable(name) || ExecutableDirectory.empty()) return name;
+  // A file of that name in the working directory is the one used, whatever it
+  // is, so that a damaged one is reported rather than passed over.
+  if (Present(name) || ExecutableDirectory.empty()) return name;
   std::string beside = ExecutableDirectory;
   if (beside.back() != '/') beside += '/';
   beside += name;
   // When neither exists the plain name is returned, so the error names the
   // file the user is expected to supply.
-  return Readable(beside) ? beside : name;
+  return Present(beside) ? beside : name;
 }

@@ -26,6 +26,8 @@ extern ImageBanks Images;
 
 void ResetImageBanks();
 
+// Each block is needed whole: one that is missing or shorter than its size
+// ends the program with a message naming the file and the block.
 void LoadFonts(Container& container);
 void ShowLogoPicture(Container& container);
 void LoadDefaultPalette(Container& container);

@@ -138,7 +138,7 @@ bool ParseImageBanks(const uint8_t* data, size_t size, ImageBanks* out, std::str
 void LoadImageBanks() {
   std::string path = DataFilePath("Larvium.IMG");
   // Closed on every way out, the fatal ones included (they unwind to main).
-  std::unique_ptr<FILE, void (*)(FILE*)> file(OpenForRead(path), CloseFile);
+  std::unique_ptr<FILE, void (*)(FILE*)> file(OpenRegularForRead(path), CloseFile);
   if (file == nullptr) FatalError("Error opening file \"" + path + "\"!");
   FileSource source(file.get());
   ImageBanks parsed;

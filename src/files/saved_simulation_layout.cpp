@@ -60,9 +60,11 @@ uint16_t Get16(const uint8_t* at) {
 int16_t GetS16(const uint8_t* at) {
   return static_cast<int16_t>(Get16(at));
 }
+uint32_t Get32(const uint8_t* at) {
+  return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<uint32_t>(at[3]) << 24);
+}
 int32_t GetS32(const uint8_t* at) {
-  return static_cast<int32_t>(at[0] | (at[1] << 8) | (at[2] << 16) |
-                              (static_cast<uint32_t>(at[3]) << 24));
+  return static_cast<int32_t>(Get32(at));
 }
 
 void PutS16(uint8_t* at, int16_t v) {
@@ -123,7 +125,7 @@ void EncodeSavedState(uint8_t b[kSavedStateBytes]) {
   PutS16(b + kPopHerbAt, Census.PopHerb);
   PutS16(b + kPopOmniAt, Census.PopOmni);
   PutS16(b + kPopAbnoAt, Census.PopAbno);
-  PutS32(b + kTickCountAt, Shell.TickCount);
+  Put32(b + kTickCountAt, Shell.TickCount);
   b[kTimingControlAt] = Shell.TimingControl ? 1 : 0;
   b[kGraphicsOnAt] = Shell.GraphicsOn ? 1 : 0;
   b[kViewModeAt] = Shell.ViewMode;
@@ -132,7 +134,7 @@ void EncodeSavedState(uint8_t b[kSavedStateBytes]) {
   for (int d = 0; d < 4; ++d) PutS32(b + kLifespanLimitAt + 4 * d, Census.LifespanLimit[d]);
   for (int i = 0; i < 6; ++i) PutS16(b + kShownCountsAt + 2 * i, Census.ShownCounts[i]);
   PutConfig(b + kSimConfigAt, Sim.Config);
-  PutS32(b + kLastCensusTickAt, Census.LastCensusTick);
+  Put32(b + kLastCensusTickAt, Census.LastCensusTick);
   PutHistory(b + kPopHistoryLogAt, Census.PopHistoryLog);
   PutHistory(b + kPopHistoryLinearAt, Census.PopHistoryLinear);
 }
@@ -150,7 +152,7 @@ void DecodeSavedState(const uint8_t b[kSavedStateBytes]) {
   Census.PopHerb = GetS16(b + kPopHerbAt);
   Census.PopOmni = GetS16(b + kPopOmniAt);
   Census.PopAbno = GetS16(b + kPopAbnoAt);
-  Shell.TickCount = GetS32(b + kTickCountAt);
+  Shell.TickCount = Get32(b + kTickCountAt);
   Shell.TimingControl = b[kTimingControlAt] != 0;
   Shell.GraphicsOn = b[kGraphicsOnAt] != 0;
   Shell.ViewMode = b[kViewModeAt];
@@ -159,7 +161,7 @@ void DecodeSavedState(const uint8_t b[kSavedStateBytes]) {
   for (int d = 0; d < 4; ++d) Census.LifespanLimit[d] = GetS32(b + kLifespanLimitAt + 4 * d);
   for (int i = 0; i < 6; ++i) Census.ShownCounts[i] = GetS16(b + kShownCountsAt + 2 * i);
   GetConfig(b + kSimConfigAt, &Sim.Config);
-  Census.LastCensusTick = GetS32(b + kLastCensusTickAt);
+  Census.LastCensusTick = Get32(b + kLastCensusTickAt);
   GetHistory(b + kPopHistoryLogAt, Census.PopHistoryLog);
   GetHistory(b + kPopHistoryLinearAt, Census.PopHistoryLinear);
 }

@@ -74,11 +74,10 @@ void RepairState(LoadReport* report) {
   for (int16_t* count : {&Census.Population, &Census.PopMax, &Census.PopCarn, &Census.PopHerb,
                          &Census.PopOmni, &Census.PopAbno})
     counts.Clamp(*count, 0, kMaxBugs);
-  counts.Clamp(Shell.TickCount, 0, INT32_MAX);
   for (auto* history : {&Census.PopHistoryLog, &Census.PopHistoryLinear})
     for (auto& series : *history)
       for (uint16_t& sample : series) counts.Clamp(sample, 0, kMaxBugs);
-  Note(report, counts, "counts (population, history samples, ticks) out of range");
+  Note(report, counts, "counts (population, history samples) out of range");
 
   // The ranges the configuration menu keeps the parameters in.
   Tally config;

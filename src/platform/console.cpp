@@ -1,23 +1,38 @@
 // The text console shared by both backends: standard output and error, the
 // light-green banner colour as an ANSI code on a terminal only, and single-key
 // reads for the start-up question.
+#include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 
 namespace {
+
+// How long a wait for a console key sleeps before it looks at the quit flag
+// again, in case the signal reached the process between the look and the wait.
+constexpr int kKeyWaitSliceMs = 100;
 
 void WriteAll(int fd, std::string_view text) {
   const char* p = text.data();
   size_t left = text.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       // A console that cannot be written to ends the program, as a run-time
-      // I/O error would.
+      // I/O error would; a lost standard output is said on standard error.
+      if (fd == STDOUT_FILENO) {
+        const std::string line = std::string("larvium: cannot write to standard output: ") +
+                                 (n < 0 ? std::strerror(errno) : "nothing was written") + "\n";
+        [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+      }
       throw ProgramExit{1};
     }
     p += n;
@@ -29,11 +44,64 @@ void WriteAll(int fd, std::string_view text) {
 const char* const kAnsiColour[16] = {"30", "34", "32", "36", "31", "35", "33", "37",
                                      "90", "94", "92", "96", "91", "95", "93", "97"};
 
+// Waits until standard input has a byte to read (or has ended); false when a
+// quit signal came first.
+bool WaitForInput() {
+  for (;;) {
+    if (QuitSignalled()) return false;
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    // A signal cuts the wait short (poll is never restarted); the slice bounds
+    // the wait when one arrived just before it began.
+    const int ready = ::poll(&in, 1, kKeyWaitSliceMs);
+    if (ready > 0) return !QuitSignalled();
+    if (ready < 0 && errno != EINTR) return !QuitSignalled();
+  }
+}
+
+// One byte of standard input; false at its end, on an error, or when a quit
+// signal came while waiting.
+bool ReadByte(unsigned char* c) {
+  if (!WaitForInput()) return false;
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, c, 1);
+    if (n < 0 && errno == EINTR && !QuitSignalled()) continue;
+    return n == 1;
+  }
+}
+
 }  // namespace
 
-void Platform::ConsoleWrite(std::string_view text) { WriteAll(STDOUT_FILENO, text); }
+void ReserveStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // Read-only, so that writes to a closed output still fail as they would;
+    // open takes the lowest free number, which is this one.
+    const int placeholder = ::open("/dev/null", O_RDONLY);
+    if (placeholder >= 0 && placeholder != fd) ::close(placeholder);
+  }
+}
 
-void Platform::ErrorWrite(std::string_view text) { WriteAll(STDERR_FILENO, text); }
+void Platform::NoteConsoleText(std::string_view text) {
+  if (!text.empty()) consoleLineOpen_ = text.back() != '\n';
+}
+
+void Platform::ConsoleWrite(std::string_view text) {
+  NoteConsoleText(text);
+  WriteAll(STDOUT_FILENO, text);
+}
+
+void Platform::ErrorWrite(std::string_view text) {
+  WriteAll(STDERR_FILENO, text);
+}
+
+void Platform::EndConsoleLine() {
+  if (!consoleLineOpen_) return;
+  try {
+    ConsoleWrite("\n");
+  } catch (const ProgramExit&) {
+    // Standard output is gone; what follows goes to standard error anyway.
+  }
+}
 
 void Platform::SetConsoleColour(int colour) {
   if (!::isatty(STDOUT_FILENO)) return;
@@ -53,14 +121,17 @@ int Platform::ConsoleReadKey() {
       raw.c_cc[VMIN] = 1;
       raw.c_cc[VTIME] = 0;
       ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-      ssize_t n = ::read(STDIN_FILENO, &c, 1);
+      const bool got = ReadByte(&c);
       ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-      if (n <= 0) return kKeyEnter;
+      if (QuitSignalled()) return kKeyEsc;
+      if (!got) return kKeyEnter;
       return c == '\n' ? kKeyEnter : c;
     }
   }
-  ssize_t n = ::read(STDIN_FILENO, &c, 1);
-  if (n <= 0) return kKeyEnter;  // end of input counts as Enter
+  const bool got = ReadByte(&c);
+  // A quit signal answers nothing; the caller sees the request and ends.
+  if (QuitSignalled()) return kKeyEsc;
+  if (!got) return kKeyEnter;  // end of input counts as Enter
   if (c == '\n' || c == '\r') return kKeyEnter;
   return c;
 }

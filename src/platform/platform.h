@@ -93,8 +93,18 @@ class Platform {
   virtual void ErrorWrite(std::string_view text);    // standard error
   virtual void SetConsoleColour(int colour);         // 0..15, ANSI only on a terminal
   // One key from the console: a terminal gives single keys; other input gives
-  // bytes, a newline as Enter, end of input as Enter.
+  // bytes, a newline as Enter, end of input as Enter.  A quit signal ends the
+  // wait at once and answers ESC, which answers nothing.
   virtual int ConsoleReadKey();
+  // Ends the console line when the last text left it open ("Loading..."), so
+  // that what follows, on either stream, starts a line of its own.
+  void EndConsoleLine();
+
+  // --- the window system went away for good (a broken X connection) ---
+  // Set by the program: saves what must not be lost and returns the exit
+  // code; the backend ends the program with it, since the window system's
+  // library does not let the program go on.
+  int (*displayLost)() = nullptr;
 
   // --- quitting from outside: window close, SIGINT, SIGTERM ---
   // A signal caught by InstallQuitSignals counts as a request on every backend.
@@ -121,8 +131,16 @@ class Platform {
   MouseDriver mouse;
 
  protected:
+  // Every console write goes through this, so EndConsoleLine knows the line.
+  void NoteConsoleText(std::string_view text);
   volatile bool quitRequested_ = false;
+  bool consoleLineOpen_ = false;
 };
+
+// Gives a closed standard input, output or error a placeholder, so that no
+// file the program opens takes its number and receives console text; a write
+// to a closed output still fails.  Called first thing in main.
+void ReserveStandardStreams();
 
 // The active platform.  Exactly one is installed while the program runs.
 Platform& Plat();

@@ -18,10 +18,14 @@ void InstallQuitSignals() {
   action.sa_handler = OnQuitSignal;
   sigemptyset(&action.sa_mask);
   // Restart interrupted reads and writes: the flag is looked at by the program's
-  // own polls, so no system call needs to fail because of the signal.
+  // own polls, so no system call needs to fail because of the signal.  The one
+  // wait that must end at once, for a console key, polls, and a poll is never
+  // restarted.
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool QuitSignalled() {

@@ -14,7 +14,8 @@ std::string Decimal(int64_t v) {
 
 [[noreturn]] void FatalError(const std::string& message) {
   Platform& p = Plat();
-  p.CloseDisplay();  // the 80x25 text mode, without closing the library
+  p.CloseDisplay();    // the 80x25 text mode, without closing the library
+  p.EndConsoleLine();  // the banner starts a line, not after "Loading..."
   p.ErrorWrite(std::string(kBannerLine) + "\n\n" + message + "\n\n");
   ExitProgram(1);
 }

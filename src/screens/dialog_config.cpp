@@ -7,10 +7,10 @@
 #include "gfx/fonts.h"
 #include "gfx/pointer.h"
 #include "platform/platform.h"
-#include "screens/dialog_frame.h"
-#include "screens/dialogs.h"
 #include "program/random.h"
 #include "program/shell_state.h"
+#include "screens/dialog_frame.h"
+#include "screens/dialogs.h"
 #include "sim/world.h"
 #include "text/format.h"
 
@@ -88,11 +88,13 @@ int ButtonXOf(const ConfigLine& line) {
 
 }  // namespace
 
-std::string ConfigurationCycleLine(int32_t tickCount) {
+std::string ConfigurationCycleLine(uint32_t tickCount) {
   // 1092 ticks are one minute at 18.2 ticks a second; halves go to the even
   // neighbour (the default rounding mode).
   const int minutes = static_cast<int>(std::nearbyint(static_cast<double>(tickCount) / 1092.0));
-  return "Cycle: " + IntToStr(tickCount) + " (roughly " + IntToStr(minutes) + " min of sim time)";
+  // The count goes past the 32-bit signed range of IntToStr on a long run.
+  return "Cycle: " + std::to_string(tickCount) + " (roughly " + IntToStr(minutes) +
+         " min of sim time)";
 }
 
 void ApplyConfigurationKey(int key) {

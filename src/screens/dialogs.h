@@ -53,5 +53,5 @@ void ShowConfiguration();
 // The configuration menu's parts: the cycle line for a tick count, and one
 // answer key applied to the simulation's parameters (keys outside the menu's
 // table change nothing).
-std::string ConfigurationCycleLine(int32_t tickCount);
+std::string ConfigurationCycleLine(uint32_t tickCount);
 void ApplyConfigurationKey(int key);

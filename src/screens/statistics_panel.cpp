@@ -58,7 +58,7 @@ void DrawStatisticsPanel() {
   if (Shell.ViewMode == 0 && Shell.GraphicsOn) {
     DrawViewportLines(populationChanged || maxChanged,
                       carnChanged || herbChanged || omniChanged || abnoChanged);
-  } else if (Shell.GraphicsOn || (static_cast<uint32_t>(Shell.TickCount) & 31) == 0) {
+  } else if (Shell.GraphicsOn || (Shell.TickCount & 31) == 0) {
     constexpr int kFont = 1, kY = 182;
     if (herbChanged) TextScreenOnBlack(1, kY, "Herb: " + Count(Census.PopHerb), 15, kFont);
     if (carnChanged) TextScreenOnBlack(67, kY, "Carn: " + Count(Census.PopCarn), 12, kFont);

@@ -11,9 +11,8 @@ void ResetRunControl() {
 
 void WriteStatsLine() {
   if (!Run.stats || Run.statsFailed) return;
-  const int n = std::fprintf(Run.stats, "%d,%d,%d,%d,%d,%d\n", static_cast<int>(Shell.TickCount),
-                             Census.Population, Census.PopHerb, Census.PopCarn, Census.PopOmni,
-                             Census.PopAbno);
+  const int n = std::fprintf(Run.stats, "%u,%d,%d,%d,%d,%d\n", Shell.TickCount, Census.Population,
+                             Census.PopHerb, Census.PopCarn, Census.PopOmni, Census.PopAbno);
   // Flushed per tick so the file can be followed while the program runs.
   if (n < 0 || std::fflush(Run.stats) != 0) Run.statsFailed = true;
 }

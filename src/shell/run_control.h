@@ -26,6 +26,7 @@ struct RunControl {
   bool keepSaveAsItIs = false;         // a damaged save could not be moved aside
   std::optional<uint64_t> autosaveMs;  // real time between autosaves
   uint64_t nextAutosaveAtMs = 0;       // Plat().RealTimeMs() of the next one
+  bool worldMade = false;              // start-up made or loaded a world
 };
 
 extern RunControl Run;

@@ -1,5 +1,8 @@
 #include "shell/session.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,11 +10,11 @@
 #include "files/resources.h"
 #include "gfx/gfx_state.h"
 #include "platform/png_writer.h"
+#include "program/random.h"
+#include "program/shell_state.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
 #include "shell/world_files.h"
-#include "program/random.h"
-#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/display_seam.h"
 #include "sim/world.h"
@@ -42,6 +45,46 @@ void WriteScreenshot() {
   }
 }
 
+// The screenshot is written when the run ends; a path that cannot take it is
+// found out now, before the run, without leaving a file behind or emptying one
+// that is there.
+bool CanWriteLater(const std::string& path, std::string* error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    return true;
+  }
+  if (errno == EEXIST) {
+    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      return true;
+    }
+  }
+  *error = std::strerror(errno);
+  return false;
+}
+
+// The window system went away for good: the backend ends the program after
+// this returns, from wherever the break was found.  A world that exists is
+// saved the way shutdown saves it; before one exists there is nothing to save.
+int SaveForLostDisplay() {
+  Platform& p = Plat();
+  if (!Run.worldMade) {
+    p.ErrorWrite("larvium: the window system went away before a world was made; nothing saved\n");
+    return 1;
+  }
+  std::string error;
+  if (SaveWorld(&error)) {
+    p.ErrorWrite("larvium: the window system went away; the world was saved\n");
+  } else {
+    p.ErrorWrite("larvium: the window system went away, and Larvium.SIM could not be saved: " +
+                 error + "\n");
+  }
+  return 1;
+}
+
 // Returns false when the statistics file did not get all its lines.
 bool CloseStats() {
   if (!Run.stats) return true;
@@ -70,6 +113,13 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
   } else {
     ClearFixedSeed();
   }
+  std::string screenshotError;
+  if (!line.screenshotPath.empty() && !CanWriteLater(line.screenshotPath, &screenshotError)) {
+    platform.ErrorWrite("larvium: cannot create " + line.screenshotPath + ": " + screenshotError +
+                        "\n");
+    UnlockSavedWorld();
+    return 2;
+  }
   if (!line.statsPath.empty()) {
     Run.statsPath = line.statsPath;
     Run.stats = std::fopen(line.statsPath.c_str(), "w");
@@ -84,11 +134,13 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
     }
   }
 
+  platform.displayLost = SaveForLostDisplay;
   int code = 0;
   try {
     StartUnits();
     StartUp();
     StartAutosave();
+    Run.worldMade = true;
     RunSimulation();
     WriteScreenshot();
     ShutDown();
@@ -97,6 +149,7 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
   }
   platform.CloseDisplay();
   UnlockSavedWorld();
+  platform.displayLost = nullptr;
   if (!CloseStats() && code == 0) code = 1;
   return code;
 }

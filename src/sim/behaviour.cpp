@@ -111,7 +111,7 @@ void InspectorRefreshTest() {
   BugExtRec& e = Sim.BugExt[n];
   TickContext c = TickContextOf(n);
 
-  const uint32_t tick = static_cast<uint32_t>(Shell.TickCount);
+  const uint32_t tick = Shell.TickCount;
   if ((tick & 15) == 0) {
     // Eggs (see EggScaleFor for counters that count in units of k egg steps).
     if (GenderOf(n) == 0 && e.eggs < EggThreshold(n) && b.age > Maturation(n) && b.energy > 100) {

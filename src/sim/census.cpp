@@ -132,7 +132,7 @@ void RunCensus() {
   Census.Population = static_cast<int16_t>(counts[0] + counts[1] + counts[2] + counts[3]);
   if (Census.Population > Census.PopMax) Census.PopMax = Census.Population;
 
-  const uint32_t tick = static_cast<uint32_t>(Shell.TickCount);
+  const uint32_t tick = Shell.TickCount;
   const bool firstOfTick = Shell.TickCount != Census.LastCensusTick;
   if (firstOfTick) {
     uint16_t series[kHistorySeries];

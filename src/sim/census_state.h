@@ -21,7 +21,7 @@ struct CensusState {
   int16_t PopAbno = 0;
   int32_t LifespanLimit[4] = {30720, 30720, 30720, 30720};  // by Diet code
   int16_t ShownCounts[6] = {-1, -1, -1, -1, -1, -1};
-  int32_t LastCensusTick = 0;
+  uint32_t LastCensusTick = 0;
   uint16_t PopHistoryLog[kHistorySeries][kHistorySamples] = {};
   uint16_t PopHistoryLinear[kHistorySeries][kHistorySamples] = {};
 };

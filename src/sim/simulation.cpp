@@ -20,7 +20,7 @@ void RunSimulationTick() {
     ++Shell.TickCount;
     RunCensus();
   }
-  const uint32_t phase = static_cast<uint32_t>(Shell.TickCount) & 127;
+  const uint32_t phase = Shell.TickCount & 127;
   if (phase == 5) RegrowFood();
   if (phase == 73) RebuildCellIndex();
 }

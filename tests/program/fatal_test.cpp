@@ -20,6 +20,19 @@ TEST(FatalTest, FatalErrorLeavesGraphicsAndEndsWithCodeOne) {
   }
   EXPECT_FALSE(p.displayOpen);
   EXPECT_EQ(p.errors, std::string(kBannerLine) + "\n\nSomething broke!\n\n");
+  EXPECT_EQ(p.console, "");  // no console line was open
+}
+
+TEST(FatalTest, TheBannerStartsALineOfItsOwn) {
+  HeadlessPlatform p;
+  InstallPlatform(&p);
+  p.ConsoleWrite("\nLoading...");
+  try {
+    FatalError("Something broke!");
+  } catch (const ProgramExit&) {
+  }
+  EXPECT_EQ(p.console, "\nLoading...\n");
+  EXPECT_EQ(p.errors.rfind(kBannerLine, 0), 0u);
 }
 
 TEST(FatalTest, GetMemCheckedAllocatesOrReportsTheSizes) {

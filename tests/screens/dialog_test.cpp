@@ -241,7 +241,7 @@ TEST_F(Configuration, LinesShowTheNewValuesAtOnce) {
 
 TEST_F(Configuration, CycleLineRoundsMinutesHalfToEven) {
   struct Case {
-    int32_t ticks;
+    uint32_t ticks;
     const char* line;
   } cases[] = {
       {0, "Cycle: 0 (roughly 0 min of sim time)"},
@@ -249,6 +249,7 @@ TEST_F(Configuration, CycleLineRoundsMinutesHalfToEven) {
       {547, "Cycle: 547 (roughly 1 min of sim time)"},
       {1638, "Cycle: 1638 (roughly 2 min of sim time)"},
       {2730, "Cycle: 2730 (roughly 2 min of sim time)"},
+      {2147483648u, "Cycle: 2147483648 (roughly 1966560 min of sim time)"},
   };
   for (const Case& c : cases) EXPECT_EQ(ConfigurationCycleLine(c.ticks), c.line);
 

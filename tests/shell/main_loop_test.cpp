@@ -1,9 +1,9 @@
 // The main loop: ticks, pacing, the idle counter, the tick bound, quitting
 // from outside and the extinction stop.
 #include "platform/platform.h"
+#include "program/shell_state.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
-#include "program/shell_state.h"
 #include "shell_fixture.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"
@@ -51,14 +51,21 @@ TEST_F(MainLoopTest, TimingControlOrGraphicsOffMeansNoWait) {
 }
 
 TEST_F(MainLoopTest, TheIdleCounterShowsEightZerosWithTimingControlOff) {
-  Shell.TimingControl = false;
-  Shell.ViewMode = 0;
-  ::Run.tickLimit = 8;  // the counter is drawn when TickCount mod 32 is 8
-  std::fill(std::begin(platform.screen), std::end(platform.screen), 0);
-  RunSimulation();
-  // Font 3 of the fixture puts one dot per glyph at its top-left: "00000000"
-  // stands at (141, 173) in 5-pixel steps, on a black bar.
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(platform.screen[173 * 320 + 141 + 5 * i], 10) << i;
+  // A world past 2^31 ticks keeps the rhythm of every 32nd tick.
+  for (const uint32_t start : {0u, 2147483648u}) {
+    ResetRunControl();
+    Shell.TickCount = start;
+    Shell.TimingControl = false;
+    Shell.ViewMode = 0;
+    ::Run.tickLimit = 8;  // the counter is drawn when TickCount mod 32 is 8
+    std::fill(std::begin(platform.screen), std::end(platform.screen), 0);
+    RunSimulation();
+    // Font 3 of the fixture puts one dot per glyph at its top-left: "00000000"
+    // stands at (141, 173) in 5-pixel steps, on a black bar.
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_EQ(platform.screen[173 * 320 + 141 + 5 * i], 10) << "start " << start << ", " << i;
+    }
+  }
 }
 
 TEST_F(MainLoopTest, AQuitRequestEndsTheLoopAtTheEndOfThePass) {

@@ -171,6 +171,12 @@ TEST_F(SessionTest, AMissingOrForeignResourceFileIsFatal) {
     EXPECT_EQ(RunWith(p, 5), 1);
     EXPECT_NE(p.errors.find("Larvium v1.13"), std::string::npos);
     EXPECT_NE(p.errors.find("\n\nError opening file \"Larvium.IDF\"!\n\n"), std::string::npos);
+    // The banner on standard error starts a line of its own: the console's
+    // "Loading..." line was ended first.
+    EXPECT_EQ(p.errors.rfind("Larvium v1.13", 0), 0u) << p.errors;
+    const std::string ending = "\nLoading...\n";
+    EXPECT_EQ(p.console.compare(p.console.size() - ending.size(), ending.size(), ending), 0)
+        << p.console;
     EXPECT_FALSE(fs::exists("Larvium.SIM"));
   }
 }
@@ -225,14 +231,35 @@ TEST_F(SessionTest, EscThenYSavesAndAFailedSaveSaysSo) {
     EXPECT_NE(p.errors.find("could not be saved"), std::string::npos);
     EXPECT_TRUE(fs::is_directory("Larvium.SIM"));
   }
-  {
-    // A screenshot that cannot be written is reported; the world is still saved.
-    fs::remove("Larvium.SIM");
+}
+
+TEST_F(SessionTest, AScreenshotPathThatCannotBeWrittenFailsBeforeTheRun) {
+  fs::create_directory("folder");
+  const struct {
+    const char* path;
+    const char* cause;
+  } cases[] = {
+      {"no/such/folder/end.png", "No such file or directory"},
+      {"folder", "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
     HeadlessPlatform p;
-    EXPECT_EQ(RunWith(p, 2, {"--screenshot", "no/such/folder/end.png"}), 1);
-    EXPECT_NE(p.errors.find("cannot write the screenshot"), std::string::npos);
-    EXPECT_EQ(fs::file_size("Larvium.SIM"), 269762u);
+    EXPECT_EQ(RunWith(p, 2, {"--screenshot", c.path}), 2);
+    EXPECT_EQ(p.errors, std::string("larvium: cannot create ") + c.path + ": " + c.cause + "\n");
+    EXPECT_EQ(p.console, "");  // nothing ran
+    EXPECT_FALSE(fs::exists("Larvium.SIM"));
   }
+  // The test before the run leaves no file behind when the run ends early,
+  // and does not empty one that is there.
+  SetExecutableDirectory(dir_.string());  // no data files: a fatal error
+  WriteFile("kept.png", "old");
+  for (const char* path : {"new.png", "kept.png"}) {
+    HeadlessPlatform p;
+    EXPECT_EQ(RunWith(p, 2, {"--screenshot", path}), 1);
+  }
+  EXPECT_FALSE(fs::exists("new.png"));
+  EXPECT_EQ(ReadFile("kept.png"), "old");
 }
 
 TEST_F(SessionTest, AQuitRequestBeforeAWorldExistsSavesNothing) {

@@ -5,8 +5,8 @@
 #include "platform/png_writer.h"
 
 namespace {
-constexpr uint64_t kPollStepUs = 10;         // cost of one poll in virtual time
-constexpr double kTickUs = 1e6 / 18.2065;    // one period of the 18.2 Hz clock
+constexpr uint64_t kPollStepUs = 10;       // cost of one poll in virtual time
+constexpr double kTickUs = 1e6 / 18.2065;  // one period of the 18.2 Hz clock
 constexpr uint64_t kRetraceUs = 1000000 / 70;
 }  // namespace
 
@@ -100,8 +100,12 @@ void HeadlessPlatform::WaitVerticalRetrace() {
   ApplyDueEvents();
 }
 
-void HeadlessPlatform::SoundOn(int hz) { tones.push_back(hz); }
-void HeadlessPlatform::SoundOff() { tones.push_back(0); }
+void HeadlessPlatform::SoundOn(int hz) {
+  tones.push_back(hz);
+}
+void HeadlessPlatform::SoundOff() {
+  tones.push_back(0);
+}
 
 int HeadlessPlatform::beepCount() const {
   return static_cast<int>(std::count(tones.begin(), tones.end(), 1000));
@@ -116,9 +120,12 @@ bool HeadlessPlatform::StartDisplay(std::string* reason) {
   return true;
 }
 
-void HeadlessPlatform::CloseDisplay() { displayOpen = false; }
+void HeadlessPlatform::CloseDisplay() {
+  displayOpen = false;
+}
 
 void HeadlessPlatform::ConsoleWrite(std::string_view text) {
+  NoteConsoleText(text);
   console.append(text);
   if (passConsoleThrough) Platform::ConsoleWrite(text);
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/sdl/sdl_frame.h"
+#include "platform/sdl/x_connection.h"
 
 namespace {
 
@@ -197,6 +198,7 @@ bool SdlPlatform::StartDisplay(std::string* reason) {
   window_ = SDL_CreateWindow("Larvium", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale, pictureH * scale, flags);
   if (window_ == nullptr) return fail("cannot open a window");
+  WatchXConnection();
   SDL_SetWindowMinimumSize(window_, kScreenWidth, pictureH);
 
   renderer_ = SDL_CreateRenderer(window_, -1, 0);

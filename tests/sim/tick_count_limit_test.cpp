@@ -1,0 +1,54 @@
+// A world that runs past 2^31 ticks, and past 2^32 where the counter wraps:
+// every rule that reads TickCount takes it modulo a power of two (at most
+// 8192, the longest history block), so a run started there must end in the
+// same world as a run started at the same tick modulo 8192.  Under the
+// sanitizer build the counter's step at 2147483647 is checked as well.
+#include "sim_fixture.h"
+
+namespace {
+
+uint64_t Fnv(uint64_t h, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+  return h;
+}
+
+uint64_t WorldHash() {
+  uint64_t h = 0xCBF29CE484222325ull;
+  h = Fnv(h, Sim.FoodMap, kCellCount);
+  h = Fnv(h, Sim.BugMap, kCellCount);
+  h = Fnv(h, Sim.Bugs, sizeof(BugRec) * kBugSlots);
+  h = Fnv(h, Sim.BugExt, sizeof(BugExtRec) * kBugSlots);
+  h = Fnv(h, Census.PopHistoryLog, sizeof Census.PopHistoryLog);
+  h = Fnv(h, Census.PopHistoryLinear, sizeof Census.PopHistoryLinear);
+  return h;
+}
+
+// The same seeded world, its clock set to start, after ticks ticks.
+uint64_t WorldAfter(uint32_t start, int ticks) {
+  ResetShellState();
+  ResetSimDisplay();
+  SeedRandomWith(7);
+  BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 5); });
+  HatchFirstBugs(300);
+  Shell.TickCount = start;
+  Census.LastCensusTick = start;
+  RunSandboxTicks(ticks);
+  EXPECT_EQ(Shell.TickCount, static_cast<uint32_t>(start + static_cast<uint32_t>(ticks)));
+  return WorldHash();
+}
+
+TEST(TickCountLimit, RulesKeepTheirRhythmPastTheSignedLimitAndTheWrap) {
+  HeadlessPlatform platform;
+  InstallPlatform(&platform);
+  // 300 ticks on either side of the limit cover two regrowths, two chain
+  // rebuilds and the 16- and 128-tick steps of the bug tick; the starts are
+  // 8192-aligned minus 300, so the long history blocks shift inside the run.
+  for (const uint32_t start : {2147483648u - 300u, 4294967295u - 299u}) {
+    SCOPED_TRACE(start);
+    const uint64_t reference = WorldAfter(start % 8192, 600);
+    EXPECT_EQ(WorldAfter(start, 600), reference);
+  }
+}
+
+}  // namespace

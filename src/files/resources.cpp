@@ -17,6 +17,7 @@ constexpr size_t kTitleBytes = 64000;
 FontBlock FontStore[kLoadedFonts];
 
 std::string ExecutableDirectory;
+std::string InstalledDataDirectory;
 
 bool Readable(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "rb");
@@ -59,12 +60,20 @@ void SetExecutableDirectory(const std::string& dir) {
   ExecutableDirectory = dir;
 }
 
+void SetInstalledDataDirectory(const std::string& dir) {
+  InstalledDataDirectory = dir;
+}
+
 std::string DataFilePath(const std::string& name) {
-  if (Readable(name) || ExecutableDirectory.empty()) return name;
-  std::string beside = ExecutableDirectory;
-  if (beside.back() != '/') beside += '/';
-  beside += name;
-  // When neither exists the plain name is returned, so the error names the
-  // file the user is expected to supply.
-  return Readable(beside) ? beside : name;
+  if (Readable(name)) return name;
+  for (const std::string* dir : {&ExecutableDirectory, &InstalledDataDirectory}) {
+    if (dir->empty()) continue;
+    std::string path = *dir;
+    if (path.back() != '/') path += '/';
+    path += name;
+    if (Readable(path)) return path;
+  }
+  // When it is in none of them the plain name is returned, so the error names
+  // the file the user is expected to supply.
+  return name;
 }

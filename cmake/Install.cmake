@@ -45,12 +45,15 @@ install(FILES ${CMAKE_BINARY_DIR}/larvium.6.gz DESTINATION ${CMAKE_INSTALL_MANDI
 
 # The desktop entry names its launcher by absolute path (desktops do not all
 # search the games folder), so it is written when installing, for the prefix
-# being installed into.
+# being installed into (written first in a folder of that install's own, so
+# installs into two prefixes at once do not mix their entries).
 install(CODE "
   set(launcher \"\${CMAKE_INSTALL_PREFIX}/${LARVIUM_INSTALL_BINDIR}/larvium-launcher\")
+  string(MD5 staging \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  set(staging \"${CMAKE_BINARY_DIR}/install-time/\${staging}\")
   configure_file(\"${CMAKE_SOURCE_DIR}/dist/larvium.desktop.in\"
-                 \"${CMAKE_BINARY_DIR}/install-time/larvium.desktop\" @ONLY)
-  file(INSTALL \"${CMAKE_BINARY_DIR}/install-time/larvium.desktop\"
+                 \"\${staging}/larvium.desktop\" @ONLY)
+  file(INSTALL \"\${staging}/larvium.desktop\"
        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
 ")
 

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -144,6 +146,23 @@ TEST(OptionsTest, TheProgramExitsTwoOnABadValue) {
     }
   }
   std::system(("rm -rf " + dir).c_str());
+}
+
+// The manual page keeps up with the program: every option that --help lists
+// is described there (written as roff writes a dash).
+TEST(OptionsTest, TheManualPageDescribesEveryOption) {
+  std::ifstream in(std::string(LARVIUM_SOURCE_DIR) + "/dist/larvium.6");
+  ASSERT_TRUE(in) << "dist/larvium.6 is missing";
+  const std::string manual((std::istreambuf_iterator<char>(in)), {});
+  const std::string help = HelpText();
+  const std::regex option("--[a-z][a-z-]*");
+  int options = 0;
+  for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it) {
+    ++options;
+    const std::string roff = "\\-\\-" + it->str().substr(2);
+    EXPECT_NE(manual.find(roff), std::string::npos) << it->str() << " is not in the manual page";
+  }
+  EXPECT_GT(options, 10);  // the help text was read
 }
 
 }  // namespace

@@ -41,7 +41,10 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/dist/larvium.6
   COMMENT "Compressing the manual page")
 add_custom_target(larvium_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/larvium.6.gz)
-install(FILES ${CMAKE_BINARY_DIR}/larvium.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The launcher is described on the same page.
+file(CREATE_LINK larvium.6.gz ${CMAKE_BINARY_DIR}/larvium-launcher.6.gz SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/larvium.6.gz ${CMAKE_BINARY_DIR}/larvium-launcher.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The desktop entry names its launcher by absolute path (desktops do not all
 # search the games folder), so it is written when installing, for the prefix

@@ -20,7 +20,8 @@ for f in games/larvium games/larvium-launcher; do
   [ -x "$prefix/$f" ] || fail "$f is not an installed program"
 done
 for f in share/games/larvium/Larvium.IDF share/games/larvium/Larvium.IMG \
-         share/man/man6/larvium.6.gz share/applications/larvium.desktop; do
+         share/man/man6/larvium.6.gz share/man/man6/larvium-launcher.6.gz \
+         share/applications/larvium.desktop share/doc/larvium/copyright; do
   [ -s "$prefix/$f" ] || fail "$f is missing"
 done
 for size in 16 24 32 48 64 128 256; do

@@ -5,10 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -155,12 +155,18 @@ TEST(OptionsTest, TheManualPageDescribesEveryOption) {
   ASSERT_TRUE(in) << "dist/larvium.6 is missing";
   const std::string manual((std::istreambuf_iterator<char>(in)), {});
   const std::string help = HelpText();
-  const std::regex option("--[a-z][a-z-]*");
   int options = 0;
-  for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it) {
+  for (size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+    size_t end = at + 2;
+    while (end < help.size() && (std::islower(static_cast<unsigned char>(help[end])) ||
+                                 (help[end] == '-' && end > at + 2))) {
+      ++end;
+    }
+    if (end == at + 2) continue;  // not an option's name
     ++options;
-    const std::string roff = "\\-\\-" + it->str().substr(2);
-    EXPECT_NE(manual.find(roff), std::string::npos) << it->str() << " is not in the manual page";
+    const std::string name = help.substr(at + 2, end - at - 2);
+    EXPECT_NE(manual.find("\\-\\-" + name), std::string::npos)
+        << "--" << name << " is not in the manual page";
   }
   EXPECT_GT(options, 10);  // the help text was read
 }

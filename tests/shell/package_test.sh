@@ -31,7 +31,8 @@ grep -q "^Depends: .*libc6.*libsdl2-2.0-0" "$tmp/control" || fail "Depends: $(ca
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./|/|' | sort >"$tmp/files"
 for f in /usr/games/larvium /usr/games/larvium-launcher /usr/share/games/larvium/Larvium.IDF \
          /usr/share/games/larvium/Larvium.IMG /usr/share/man/man6/larvium.6.gz \
-         /usr/share/applications/larvium.desktop /usr/share/icons/hicolor/48x48/apps/larvium.png; do
+         /usr/share/applications/larvium.desktop /usr/share/icons/hicolor/48x48/apps/larvium.png \
+         /usr/share/doc/larvium/copyright /usr/share/doc/larvium/changelog.gz; do
   grep -qx "$f" "$tmp/files" || fail "$f is not in the package"
 done
 grep -v '^/usr/' "$tmp/files" && fail "files outside /usr"
@@ -68,7 +69,7 @@ dpkg --purge larvium >"$tmp/dpkg.log" 2>&1 || { cat "$tmp/dpkg.log"; fail "dpkg 
 installed=no
 dpkg-query -W -f='${Status}' larvium 2>/dev/null | grep -q "ok installed" && fail "still installed"
 while read -r f; do
-  [ ! -e "$f" ] || fail "$f is left after the purge"
+  [ ! -e "$f" ] && [ ! -L "$f" ] || fail "$f is left after the purge"
 done <"$tmp/files"
 [ ! -e /usr/share/games/larvium ] || fail "the data folder is left after the purge"
 echo "package test passed (installed, started and purged)"

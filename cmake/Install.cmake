@@ -58,6 +58,7 @@ install(CODE "
                  \"\${staging}/larvium.desktop\" @ONLY)
   file(INSTALL \"\${staging}/larvium.desktop\"
        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+  file(REMOVE_RECURSE \"\${staging}\")
 ")
 
 # The batch runner, when this tree has it, goes beside the program it starts.

@@ -48,6 +48,11 @@ run() {
 # Unpacked anywhere, the program finds the package's data.
 dpkg-deb -x "$deb" "$tmp/root"
 file "$tmp/root/usr/games/larvium" | grep -q "stripped" || fail "the program is not stripped"
+# The desktop entry names the launcher where the package puts it, not where
+# it was staged.
+desktop=$tmp/root/usr/share/applications/larvium.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+grep -qx 'Exec="/usr/games/larvium-launcher"' "$desktop" || fail "Exec: $(grep Exec "$desktop")"
 run "$tmp/root/usr/games/larvium" "$tmp/unpacked"
 
 # A real install only as root, and never over a Larvium already installed.

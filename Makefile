@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DEB_PACKAGES := cmake g++ clang libclang-rt-14-dev pkg-config libsdl2-dev libgtest-dev \
                 googletest libbenchmark-dev xvfb xauth xdotool libpng-dev dpkg-dev \
-                desktop-file-utils man-db
+                desktop-file-utils man-db file
 
 .PHONY: run test deps build build-asan test-release test-asan fuzz install package format clean
 

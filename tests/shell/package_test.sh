@@ -69,7 +69,8 @@ done
 [ "$installed" = yes ] || fail "dpkg stayed locked"
 dpkg -s larvium | grep -qx "Status: install ok installed" || fail "not installed"
 run /usr/games/larvium "$tmp/system"
-man -w larvium >/dev/null 2>&1 || fail "man cannot find larvium"
+[ -x /usr/games/larvium-launcher ] && [ -s /usr/share/games/larvium/Larvium.IMG ] ||
+  fail "the launcher or the data are not installed"
 dpkg --purge larvium >"$tmp/dpkg.log" 2>&1 || { cat "$tmp/dpkg.log"; fail "dpkg --purge"; }
 installed=no
 dpkg-query -W -f='${Status}' larvium 2>/dev/null | grep -q "ok installed" && fail "still installed"

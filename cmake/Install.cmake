@@ -26,7 +26,7 @@ install(TARGETS larvium RUNTIME DESTINATION ${LARVIUM_INSTALL_BINDIR})
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/dist/larvium-launcher DESTINATION ${LARVIUM_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/Larvium.IDF ${CMAKE_BINARY_DIR}/Larvium.IMG
         DESTINATION ${LARVIUM_INSTALL_DATADIR})
-foreach(size 16 24 32 48 64 128 256)
+foreach(size ${LARVIUM_ICON_SIZES})
   install(FILES ${CMAKE_BINARY_DIR}/icons/larvium-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME larvium.png)

@@ -9,7 +9,8 @@
 
 #include "data_set.h"
 
-// The sizes of the hicolor icon theme that the install provides.
+// The sizes of the hicolor icon theme that the install provides (the same
+// list as LARVIUM_ICON_SIZES in tools/CMakeLists.txt).
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 struct IconImage {

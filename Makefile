@@ -1,12 +1,16 @@
 # Larvium: the two commands of the README.
 #   make run   - set up, build, and start Larvium in a window (in ./run/)
 #   make test  - set up, build, and run every test (release and sanitizer builds)
+#   make install [PREFIX=/usr/local] [DESTDIR=...] - install the release build
+#   make package - build a Debian package of the release build (build/*.deb)
 
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 DEB_PACKAGES := cmake g++ clang libclang-rt-14-dev pkg-config python3 libsdl2-dev libx11-dev libgtest-dev \
-                googletest libbenchmark-dev xvfb xauth xdotool
+                googletest libbenchmark-dev xvfb xauth xdotool libpng-dev dpkg-dev \
+                desktop-file-utils man-db file
 
-.PHONY: run test deps build build-asan test-release test-asan fuzz format clean
+.PHONY: run test deps build build-asan test-release test-asan fuzz install package format clean
 
 deps:
 	@missing=""; for p in $(DEB_PACKAGES); do \
@@ -45,6 +49,12 @@ fuzz: deps
 	bash fuzz/run_all.sh build-fuzz
 
 test: test-release test-asan fuzz
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+package: build
+	cd build && cpack -G DEB
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -51,7 +51,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "larvium: %s\n", warning.c_str());
   }
 
-  SetExecutableDirectory(ExecutableDirectory(argv[0]));
+  const std::string programDir = ExecutableDirectory(argv[0]);
+  SetExecutableDirectory(programDir);
+  // Relative to the program, so an installed tree still works when moved.
+  SetInstalledDataDirectory(programDir + "/" + LARVIUM_DATA_FROM_PROGRAM);
   InstallQuitSignals();
 
   if (line.headless) {

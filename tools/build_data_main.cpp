@@ -1,11 +1,14 @@
-// larvium_build_data ASSETS_DIR OUT_DIR: writes Larvium.IDF, Larvium.IMG and
-// contact_sheet.png into OUT_DIR.  The same assets give the same bytes.
+// larvium_build_data ASSETS_DIR OUT_DIR: writes Larvium.IDF, Larvium.IMG,
+// contact_sheet.png and the desktop icons icons/larvium-<size>.png into
+// OUT_DIR.  The same assets give the same bytes.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "contact_sheet.h"
 #include "data_set.h"
+#include "icon.h"
 #include "platform/png_writer.h"
 
 namespace {
@@ -23,6 +26,15 @@ int BuildAll(const std::string& assets, const std::string& out) {
   if (!WriteRgbPng(out + "/contact_sheet.png", sheet.rgb, sheet.width, sheet.height, &error)) {
     std::fprintf(stderr, "larvium_build_data: %s\n", error.c_str());
     return 1;
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(out + "/icons", ignored);
+  for (int size : kIconSizes) {
+    const std::string path = out + "/icons/larvium-" + std::to_string(size) + ".png";
+    if (!WriteIconPng(path, ComposeIcon(data, size), &error)) {
+      std::fprintf(stderr, "larvium_build_data: %s\n", error.c_str());
+      return 1;
+    }
   }
   return 0;
 }

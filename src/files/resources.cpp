@@ -20,6 +20,7 @@ constexpr size_t kTitleBytes = 64000;
 FontBlock FontStore[kLoadedFonts];
 
 std::string ExecutableDirectory;
+std::string InstalledDataDirectory;
 
 // Only looked up, never opened here: opening a FIFO would wait for a writer.
 bool Present(const std::string& path) {
@@ -73,14 +74,23 @@ void SetExecutableDirectory(const std::string& dir) {
   ExecutableDirectory = dir;
 }
 
+void SetInstalledDataDirectory(const std::string& dir) {
+  InstalledDataDirectory = dir;
+}
+
 std::string DataFilePath(const std::string& name) {
   // A file of that name in the working directory is the one used, whatever it
-  // is, so that a damaged one is reported rather than passed over.
-  if (Present(name) || ExecutableDirectory.empty()) return name;
-  std::string beside = ExecutableDirectory;
-  if (beside.back() != '/') beside += '/';
-  beside += name;
-  // When neither exists the plain name is returned, so the error names the
-  // file the user is expected to supply.
-  return Present(beside) ? beside : name;
+  // is, so that a damaged one is reported rather than passed over; so is the
+  // first one found beside the program or in the installed data folder.
+  if (Present(name)) return name;
+  for (const std::string* dir : {&ExecutableDirectory, &InstalledDataDirectory}) {
+    if (dir->empty()) continue;
+    std::string path = *dir;
+    if (path.back() != '/') path += '/';
+    path += name;
+    if (Present(path)) return path;
+  }
+  // When it is in none of them the plain name is returned, so the error names
+  // the file the user is expected to supply.
+  return name;
 }

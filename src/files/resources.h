@@ -16,10 +16,10 @@ struct ImageBanks {
   ImageRec FrameImages[3];    // 2 viewport overlay
   ImageRec LandTiles[4];
   ImageRec SpareTiles[4];
-  ImageRec WaterTiles[4];     // 0 the water tile
-  ImageRec FoodSprites[64];   // variant * 16 + food shade
-  ImageRec EdgeWalls[2];      // 0 horizontal strip, 1 vertical strip
-  ImageRec BugSprites[64];    // 8 * set + heading
+  ImageRec WaterTiles[4];    // 0 the water tile
+  ImageRec FoodSprites[64];  // variant * 16 + food shade
+  ImageRec EdgeWalls[2];     // 0 horizontal strip, 1 vertical strip
+  ImageRec BugSprites[64];   // 8 * set + heading
 };
 
 extern ImageBanks Images;
@@ -31,7 +31,7 @@ void ResetImageBanks();
 void LoadFonts(Container& container);
 void ShowLogoPicture(Container& container);
 void LoadDefaultPalette(Container& container);
-// Reads Larvium.IMG (the working directory, else beside the program); a
+// Reads Larvium.IMG (found as DataFilePath finds it); a
 // missing, short or malformed file ends the program with a message naming it.
 void LoadImageBanks();
 // Parses the bytes of an image file into the banks.  Returns false with a
@@ -40,6 +40,8 @@ void LoadImageBanks();
 bool ParseImageBanks(const uint8_t* data, size_t size, ImageBanks* out, std::string* error);
 
 // Where a data file is found: the working directory, else beside the
-// executable.  Returns the path to open.
+// executable, else in the installed data folder.  Returns the path to open.
 std::string DataFilePath(const std::string& name);
 void SetExecutableDirectory(const std::string& dir);
+// The folder an install puts the data files in ("" when unknown).
+void SetInstalledDataDirectory(const std::string& dir);

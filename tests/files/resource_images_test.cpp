@@ -57,6 +57,7 @@ class ImageFileTest : public testing::Test {
   void TearDown() override {
     fs::current_path(home_);
     SetExecutableDirectory("");
+    SetInstalledDataDirectory("");
     fs::remove_all(dir_);
   }
 
@@ -217,6 +218,22 @@ TEST_F(ImageFileTest, DataFilesAreFoundInTheWorkingDirectoryThenBesideTheProgram
   EXPECT_EQ(Images.BugSprites[63].pixels[0], 148);
   WriteAll(dir_ / "work" / "Larvium.IMG", {});
   EXPECT_EQ(DataFilePath("Larvium.IMG"), "Larvium.IMG");  // the working directory wins
+}
+
+TEST_F(ImageFileTest, TheInstalledDataFolderComesLast) {
+  for (const char* sub : {"bin", "share", "work"}) fs::create_directory(dir_ / sub);
+  fs::current_path(dir_ / "work");
+  SetExecutableDirectory((dir_ / "bin").string());
+  SetInstalledDataDirectory((dir_ / "share").string() + "/");
+  WriteAll(dir_ / "share" / "Larvium.IMG", SmallImageFile());
+  EXPECT_EQ(DataFilePath("Larvium.IMG"), (dir_ / "share" / "Larvium.IMG").string());
+  LoadImageBanks();
+  EXPECT_EQ(Images.BugSprites[63].pixels[0], 148);
+  WriteAll(dir_ / "bin" / "Larvium.IMG", {});
+  EXPECT_EQ(DataFilePath("Larvium.IMG"), (dir_ / "bin" / "Larvium.IMG").string());
+  WriteAll(dir_ / "work" / "Larvium.IMG", {});
+  EXPECT_EQ(DataFilePath("Larvium.IMG"), "Larvium.IMG");
+  EXPECT_EQ(DataFilePath("Larvium.IDF"), "Larvium.IDF");  // in none of them
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -157,6 +159,29 @@ TEST(OptionsTest, TheProgramExitsTwoOnABadValue) {
     }
   }
   std::system(("rm -rf " + dir).c_str());
+}
+
+// The manual page keeps up with the program: every option that --help lists
+// is described there (written as roff writes a dash).
+TEST(OptionsTest, TheManualPageDescribesEveryOption) {
+  std::ifstream in(std::string(LARVIUM_SOURCE_DIR) + "/dist/larvium.6");
+  ASSERT_TRUE(in) << "dist/larvium.6 is missing";
+  const std::string manual((std::istreambuf_iterator<char>(in)), {});
+  const std::string help = HelpText();
+  int options = 0;
+  for (size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+    size_t end = at + 2;
+    while (end < help.size() && (std::islower(static_cast<unsigned char>(help[end])) ||
+                                 (help[end] == '-' && end > at + 2))) {
+      ++end;
+    }
+    if (end == at + 2) continue;  // not an option's name
+    ++options;
+    const std::string name = help.substr(at + 2, end - at - 2);
+    EXPECT_NE(manual.find("\\-\\-" + name), std::string::npos)
+        << "--" << name << " is not in the manual page";
+  }
+  EXPECT_GT(options, 10);  // the help text was read
 }
 
 }  // namespace

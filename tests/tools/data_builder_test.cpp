@@ -88,7 +88,8 @@ TEST(DataBuilder, WritesTheSameBytesEveryTime) {
   fs::path dir = MakeTempDir("larvium_builder_").string();
   ASSERT_FALSE(dir.empty());
   fs::path first = RunBuilder(dir, "first"), second = RunBuilder(dir, "second");
-  for (const char* file : {"Larvium.IDF", "Larvium.IMG", "contact_sheet.png"}) {
+  for (const char* file : {"Larvium.IDF", "Larvium.IMG", "contact_sheet.png",
+                           "icons/larvium-16.png", "icons/larvium-256.png"}) {
     SCOPED_TRACE(file);
     Bytes a = ReadAll(first / file), b = ReadAll(second / file);
     EXPECT_FALSE(a.empty());

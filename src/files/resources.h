@@ -16,10 +16,10 @@ struct ImageBanks {
   ImageRec FrameImages[3];    // 2 viewport overlay
   ImageRec LandTiles[4];
   ImageRec SpareTiles[4];
-  ImageRec WaterTiles[4];     // 0 the water tile
-  ImageRec FoodSprites[64];   // variant * 16 + food shade
-  ImageRec EdgeWalls[2];      // 0 horizontal strip, 1 vertical strip
-  ImageRec BugSprites[64];    // 8 * set + heading
+  ImageRec WaterTiles[4];    // 0 the water tile
+  ImageRec FoodSprites[64];  // variant * 16 + food shade
+  ImageRec EdgeWalls[2];     // 0 horizontal strip, 1 vertical strip
+  ImageRec BugSprites[64];   // 8 * set + heading
 };
 
 extern ImageBanks Images;

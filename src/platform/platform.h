@@ -106,7 +106,7 @@ class Platform {
   // library does not let the program go on.
   int (*displayLost)() = nullptr;
 
-  // --- quitting from outside: window close, SIGINT, SIGTERM ---
+  // --- quitting from outside: window close, SIGINT, SIGTERM, SIGHUP ---
   // A signal caught by InstallQuitSignals counts as a request on every backend.
   bool QuitRequested() const { return quitRequested_ || QuitSignalled(); }
   void RequestQuit() { quitRequested_ = true; }

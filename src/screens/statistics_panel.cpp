@@ -5,8 +5,8 @@
 #include <string>
 
 #include "gfx/fonts.h"
-#include "screens/screens.h"
 #include "program/shell_state.h"
+#include "screens/screens.h"
 #include "sim/census_state.h"
 #include "text/format.h"
 

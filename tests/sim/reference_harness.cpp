@@ -184,14 +184,18 @@ std::string Differences(const WorldCopy& s, const WorldCopy& r) {
   return out.str();
 }
 
-std::string TickBoth() {
+std::string RunBoth(void (*simulation)(), void (*reference)()) {
   Hooks.log.clear();
   const WorldCopy before = CopyWorld();
-  ::RunSimulationTick();
-  const WorldCopy simulation = CopyWorld();
+  simulation();
+  const WorldCopy afterSimulation = CopyWorld();
   RestoreWorld(before);
-  reference::RunSimulationTick();
-  return Differences(simulation, CopyWorld());
+  reference();
+  return Differences(afterSimulation, CopyWorld());
+}
+
+std::string TickBoth() {
+  return RunBoth(::RunSimulationTick, reference::RunSimulationTick);
 }
 
 std::string RunSideBySide(int ticks, void (*beforeTick)(int tick)) {

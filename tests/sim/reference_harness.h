@@ -64,6 +64,10 @@ void RestoreWorld(const WorldCopy& copy);
 // count, census, grids, tables.
 std::string Differences(const WorldCopy& simulation, const WorldCopy& reference);
 
+// Runs `simulation` and then, from the same state, `reference`, leaving the
+// reference's result in place; returns the differences.
+std::string RunBoth(void (*simulation)(), void (*reference)());
+
 // Runs one tick with the simulation and one with the reference from the
 // current state and leaves the reference's result in place; returns the
 // differences.

@@ -20,11 +20,13 @@ int FindSlot(int father, int mother) {
     if (Sim.Bugs[n].hp == 0) return n;
   }
   // The table is full: evict the oldest bug of another diet than the
-  // father's that is neither parent and has lived at least one tick.
+  // father's that is neither parent and has lived at least one tick.  A
+  // first-generation hatch has no father's diet: any diet may go.
+  const bool anyDiet = father <= 0 || mother <= 0;
   int evicted = 0;
   for (int n = 1; n <= kMaxBugs; ++n) {
     if (!Live(n) || n == father || n == mother) continue;
-    if (Sim.Bugs[n].age <= 0 || DietOf(n) == DietOf(father)) continue;
+    if (Sim.Bugs[n].age <= 0 || (!anyDiet && DietOf(n) == DietOf(father))) continue;
     if (evicted == 0 || Sim.Bugs[n].age > Sim.Bugs[evicted].age) evicted = n;
   }
   if (evicted == 0) return 0;
@@ -54,10 +56,65 @@ int Inherit4BitGene(int fromFather, int fromMother) {
   return Clamp(gene, 0, 15);
 }
 
+// Whether the first generation's search area (positions 24..16039 by
+// 24..11559, cells 0..125 by 0..90) has land; a world without any gets no
+// first-generation bug, since the search for a place could never end.
+bool SearchAreaHasLand() {
+  for (int cx = 0; cx <= 125; ++cx) {
+    for (int cy = 0; cy <= 90; ++cy) {
+      if (TerrainAt(cx, cy) > 0) return true;
+    }
+  }
+  return false;
+}
+
+void FirstGeneration(int n) {
+  BugRec& b = Sim.Bugs[n];
+  BugExtRec& e = Sim.BugExt[n];
+  // 1, 2. Genes 2..5.
+  int g[6];
+  for (int i = 0; i < 6; ++i) g[i] = Random(4) + 1;
+  e.genes = static_cast<uint16_t>(g[0] | g[1] << 3 | g[2] << 6 | g[3] << 9 | g[4] << 12);
+  e.visGene = static_cast<uint16_t>(g[5]);
+  // 3. Colour: one component full.
+  int c[3] = {0, 0, 0};
+  c[Random(3)] = 3;
+  e.traits = static_cast<uint16_t>(c[0] << 4 | c[1] << 2 | c[2]);
+  b.tint = static_cast<uint8_t>((3 * e.traits + 67) % 256);
+  // 4. Diet.
+  int d = Random(10) == 0 ? kCarnivore : kHerbivore;
+  if (Random(500) == 0) d = Random(2) * 3;
+  e.traits = static_cast<uint16_t>(e.traits | d << 6);
+  // 5. Gender.
+  e.genes = static_cast<uint16_t>(e.genes | GenderFor(d) << 15);
+  // 6. The two 4-bit genes.
+  const int hunger = Random(16);
+  const int maturation = Random(16);
+  e.traits = static_cast<uint16_t>(e.traits | hunger << 8 | maturation << 12);
+  // 7. Position on land in the north-west.
+  int x = 0, y = 0;
+  do {
+    x = Random(16016) + 24;
+    y = Random(11536) + 24;
+  } while (TerrainAt(x / 128, y / 128) == 0);
+  b.x = static_cast<uint16_t>(x);
+  b.y = static_cast<uint16_t>(y);
+  // 8.
+  b.heading = static_cast<uint8_t>(Random(8));
+  ChainInsert(n);
+  b.hp = static_cast<uint8_t>(MaxHp(n));
+  b.energy = static_cast<int16_t>(Random(101) + HungerLevel(n));
+  e.eggs = 0;
+  e.target = 0;
+  b.age = Random(1820);
+  e.action = kResting;
+}
+
 }  // namespace
 
 void HatchBug(int father, int mother) {
-  const int n = FindSlot(father, mother);
+  const bool firstGeneration = father <= 0 || mother <= 0;
+  const int n = !firstGeneration || SearchAreaHasLand() ? FindSlot(father, mother) : 0;
   if (n == 0) {
     ++Seen.noSlot;
     RunCensus();
@@ -69,6 +126,11 @@ void HatchBug(int father, int mother) {
   // The newborn's records start fresh (links cleared, reserved bytes 0).
   std::memset(static_cast<void*>(&b), 0, sizeof b);
   std::memset(static_cast<void*>(&e), 0, sizeof e);
+  if (firstGeneration) {
+    FirstGeneration(n);
+    RunCensus();
+    return;
+  }
 
   // 1. Genes, STR, CON, DEX, INT, SPD, VIS, each from one parent.
   const int fatherGene[6] = {STR(father), CON(father), DEX(father),

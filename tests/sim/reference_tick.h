@@ -92,7 +92,7 @@ void DamageBug(int n, int amount);
 int FindNearestBug(int n);
 void ActionStep(int n, TickValues& v);
 void MovementStep(int n, TickValues& v);
-void HatchBug(int father, int mother);
+void HatchBug(int father, int mother);  // first generation when either is 0 or below
 void RunCensus();
 void RegrowFood();
 

@@ -193,6 +193,26 @@ TEST_F(ReferenceTick, DrawsThatLemiresMethodRejects) {
   EXPECT_GE(Seen.rejectedDraws, 1);
 }
 
+TEST_F(ReferenceTick, FirstGenerationHatches) {
+  // World creation's hatches without parents, compared hatch by hatch: into
+  // an empty table, into a full one (which evicts the oldest bug of any
+  // diet), and into a world whose north-west search area is all water.
+  auto simulation = [] { HatchBug(0, 0); };
+  auto plain = [] { reference::HatchBug(0, 0); };
+  SeedRandomWith(19);
+  BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 3); });
+  reference::InstallReferenceHooks({});
+  for (int i = 0; i < 500; ++i) ASSERT_EQ(reference::RunBoth(simulation, plain), "") << i;
+  HatchFirstBugs(kMaxBugs - 10 - Census.Population);
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(reference::RunBoth(simulation, plain), "") << i;
+  EXPECT_EQ(Seen.evictions, 20);
+
+  Seen = {};
+  BuildSandboxWorld([](int cx, int cy) { return cx <= 125 && cy <= 90 ? 0 : 5; });
+  EXPECT_EQ(reference::RunBoth(simulation, plain), "");
+  EXPECT_EQ(Seen.noSlot, 1);
+}
+
 // Many seeded worlds for a long time, for a run by hand:
 //   LARVIUM_LONG_TESTS=1 build/tests/test_sim --gtest_filter='ReferenceTickLong.*'
 // (or LARVIUM_LONG_TESTS=1 ctest --preset default -R ReferenceTickLong).

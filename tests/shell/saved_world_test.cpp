@@ -127,7 +127,8 @@ TEST_F(SavedWorldTest, AWriteProtectedSaveIsNeitherContinuedNorReplaced) {
   ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
   const int result = InChild([&] {
     const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+    if (::getuid() == 0 &&
+        (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
       return 77;
     HeadlessPlatform p;
     if (RunWith(p, 2, {"--continue"}) != 1) return 1;

@@ -89,9 +89,10 @@ bool SyncFolder(const std::string& folder) {
   if (fd < 0) return false;
   const bool synced = ::fsync(fd) == 0;
   const int code = errno;
-  const bool closed = ::close(fd) == 0;
-  if (!synced) errno = code;
-  return synced && closed;
+  // Closing a folder opened only for reading can lose nothing.
+  ::close(fd);
+  errno = code;
+  return synced;
 }
 
 int CreateTempBeside(const std::string& target, std::string* tempPath) {

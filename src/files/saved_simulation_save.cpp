@@ -64,31 +64,40 @@ bool WriteBlocks(Container& c, const SavedBlocks& b) {
   return true;
 }
 
-// The container written into a new temporary file; 0 on success, else the
-// errno of the first step that failed.  The file is closed either way.
-int WriteTemporaryFile(int fd, const std::string& temp, const SavedBlocks& blocks, mode_t keepMode,
-                       bool haveMode) {
+// The step of writing the temporary file that failed, and its errno.
+struct WriteFailure {
+  int code = 0;  // 0: the file is written, synced and closed
+  const char* what = "";
+};
+
+// The container written into a new temporary file with the mode of the file
+// it will replace.  The file is closed either way.
+WriteFailure WriteTemporaryFile(int fd, const std::string& temp, const SavedBlocks& blocks,
+                                mode_t keepMode, bool haveMode) {
+  auto failed = [](const char* what, int code) {
+    return WriteFailure{code != 0 ? code : EIO, what};
+  };
   if (haveMode && ::fchmod(fd, keepMode) != 0) {
     const int code = errno;
     ::close(fd);
-    return code;
+    return failed("cannot give the previous file's permissions to ", code);
   }
   FILE* stream = ::fdopen(fd, "w+b");
   if (stream == nullptr) {
     const int code = errno;
     ::close(fd);
-    return code;
+    return failed("cannot write ", code);
   }
   Container c;
   CreateContainerStream(c, stream, temp, kSavedDirectoryEntries);
-  int code = 0;
-  if (!WriteBlocks(c, blocks)) code = c.failureCode != 0 ? c.failureCode : EIO;
+  WriteFailure result;
+  if (!WriteBlocks(c, blocks)) result = failed("cannot write ", c.failureCode);
   errno = 0;
-  if (code == 0 && std::fflush(c.handle) != 0) code = errno != 0 ? errno : EIO;
+  if (result.code == 0 && std::fflush(c.handle) != 0) result = failed("cannot write ", errno);
   errno = 0;
-  if (code == 0 && ::fsync(::fileno(c.handle)) != 0) code = errno != 0 ? errno : EIO;
-  if (!CloseContainer(c) && code == 0) code = c.failureCode != 0 ? c.failureCode : EIO;
-  return code;
+  if (result.code == 0 && ::fsync(::fileno(c.handle)) != 0) result = failed("cannot sync ", errno);
+  if (!CloseContainer(c) && result.code == 0) result = failed("cannot close ", c.failureCode);
+  return result;
 }
 
 }  // namespace
@@ -134,10 +143,11 @@ bool SaveSimulationAs(const std::string& path, std::string* error) {
     return say(failed + "cannot create a temporary file in " + Quoted(FolderOf(target)) +
                Cause(code) + kept);
   }
-  const int code = WriteTemporaryFile(fd, temp, *blocks, previous.st_mode & 07777, hadPrevious);
-  if (code != 0) {
+  const WriteFailure written =
+      WriteTemporaryFile(fd, temp, *blocks, previous.st_mode & 07777, hadPrevious);
+  if (written.code != 0) {
     ::unlink(temp.c_str());
-    return say(failed + "cannot write " + Quoted(temp) + Cause(code) + kept);
+    return say(failed + written.what + Quoted(temp) + Cause(written.code) + kept);
   }
   if (std::rename(temp.c_str(), target.c_str()) != 0) {
     const int renameCode = errno;

@@ -34,9 +34,11 @@ int InChild(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
-// Drops root for an ordinary user, who cannot write a 0444 file; false when
-// there is no such user (the child then skips).
+// Drops root for an ordinary user, who cannot write a 0444 file (an
+// ordinary user already is one); false when there is no such user (the
+// child then skips).
 bool BecomeNobody() {
+  if (::getuid() != 0) return true;
   const passwd* nobody = ::getpwnam("nobody");
   if (nobody == nullptr) return false;
   return ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0;

@@ -115,6 +115,26 @@ TEST_F(SavedWorldTest, ADamagedSaveIsMovedAsideAndTheNewWorldSavesNormally) {
   EXPECT_EQ(Shell.TickCount, 5) << "the new world's save continues";
 }
 
+// When no name is left to move it to, the damaged save stays where it is and
+// the quit refuses to replace it.
+TEST_F(SavedWorldTest, ADamagedSaveThatCannotBeMovedIsNotReplaced) {
+  std::ofstream("Larvium.SIM", std::ios::binary) << std::string(400, 'x');
+  std::ofstream("Larvium.SIM.damaged");
+  for (int n = 2; n <= 1000; ++n) std::ofstream("Larvium.SIM.damaged-" + std::to_string(n));
+  HeadlessPlatform p;
+  EXPECT_EQ(RunWith(p, 2, {"--continue"}), 1);
+  EXPECT_NE(p.console.find("\"Larvium.SIM\" cannot be read as a saved simulation. It cannot be "
+                           "moved aside (File exists), so it will not be replaced. A new world is "
+                           "made.\n"),
+            std::string::npos)
+      << p.console;
+  EXPECT_NE(p.errors.find("\"Larvium.SIM\" could not be saved: the damaged file there could not "
+                          "be moved aside; it was left as it was.\n"),
+            std::string::npos)
+      << p.errors;
+  EXPECT_EQ(ReadFile("Larvium.SIM"), std::string(400, 'x'));
+}
+
 // Root may write any file, so the run is made by an ordinary user in a
 // folder that user may write (where a rename could replace the file).
 TEST_F(SavedWorldTest, AWriteProtectedSaveIsNeitherContinuedNorReplaced) {
@@ -127,7 +147,8 @@ TEST_F(SavedWorldTest, AWriteProtectedSaveIsNeitherContinuedNorReplaced) {
   ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
   const int result = InChild([&] {
     const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+    if (::getuid() == 0 &&
+        (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
       return 77;
     HeadlessPlatform p;
     if (RunWith(p, 2, {"--continue"}) != 1) return 1;

@@ -71,9 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const LoadStatus status = LoadSimulationFromBytes(data, size, &report);
   if (status != LoadStatus::kLoaded) return 0;
   if (!StateConsistent()) __builtin_trap();
-  // A tick count at its very end is not the ticks' to handle: the counter's
-  // limit is kept when the world is loaded.
-  if (Shell.TickCount > INT32_MAX - kTicks) return 0;
   for (int t = 0; t < kTicks; ++t) RunSimulationTick();
   if (!StateConsistent()) __builtin_trap();
   return 0;

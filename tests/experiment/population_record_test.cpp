@@ -63,7 +63,9 @@ TEST(PopulationRecord, PlotPointsStayFewEvenlySpacedAndReachTheEnd) {
     const int64_t step = x[1] - x[0];
     for (size_t i = 0; i + 2 < x.size(); ++i) {
       ASSERT_EQ(x[i + 1] - x[i], step) << ticks << " at " << i << " of " << x.size();
-      if (i > 0) EXPECT_EQ(y[i], static_cast<double>(x[i] - 500));  // the sample of its tick
+      if (i > 0) {
+        EXPECT_EQ(y[i], static_cast<double>(x[i] - 500));  // the sample of its tick
+      }
     }
     EXPECT_LE(x.back() - x[x.size() - 2], step);
   }

@@ -8,7 +8,8 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DEB_PACKAGES := cmake g++ clang libclang-rt-14-dev pkg-config python3 libsdl2-dev libx11-dev libgtest-dev \
                 googletest libbenchmark-dev xvfb xauth xdotool libpng-dev dpkg-dev \
-                desktop-file-utils man-db file
+                desktop-file-utils man-db file nlohmann-json3-dev libcairo2-dev \
+                fonts-dejavu-core
 
 .PHONY: run test deps build build-asan test-release test-asan fuzz install package format clean
 

@@ -103,6 +103,10 @@ void Platform::EndConsoleLine() {
   }
 }
 
+bool Platform::ErrorIsTerminal() {
+  return ::isatty(STDERR_FILENO) == 1;
+}
+
 void Platform::SetConsoleColour(int colour) {
   if (!::isatty(STDOUT_FILENO)) return;
   std::string code = "\x1b[";

@@ -1,7 +1,9 @@
 // The main loop: one simulation tick per pass, paced to the 18.2 Hz clock,
 // with the idle counter and the extinction stop.
+#include "experiment/experiment.h"
 #include "gfx/fonts.h"
 #include "platform/platform.h"
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
@@ -49,10 +51,11 @@ void RunSimulation() {
   uint8_t pacingReference = Plat().ClockTick();
   if (TickLimitReached()) Shell.QuitFlag = true;
 
+  StartExperimentRun();
   while (!Shell.QuitFlag) {
     // Bug ticks, viewport, TickCount + 1, census, regrowth at 5, chains at 73.
     RunSimulationTick();
-    WriteStatsLine();
+    RecordExperimentTick();
 
     do {
       HandleCommandKeys();
@@ -79,5 +82,6 @@ void RunSimulation() {
     if (QuitAsked() || TickLimitReached()) Shell.QuitFlag = true;
     if (!Shell.QuitFlag) AutosaveIfDue();  // the shutdown saves anyway
   }
+  EndExperimentRun();
   Shell.SimRunning = false;
 }

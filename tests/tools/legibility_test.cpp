@@ -204,4 +204,19 @@ TEST(BugSprites, EveryColourStandsOutFromBareAndLushLand) {
   EXPECT_EQ(failing, 0) << table;
 }
 
+// The map-mode cursor is seen over a crowd of bugs: none of its pixels may
+// share a colour with the map, whose land is drawn in 16..255 and whose water
+// and bugs in 1 and 8, 12, 14, 15 (the map's own colour table).
+TEST(MapCursor, UsesNoColourOfTheMap) {
+  const ArtImage& cursor = Built().records[3];
+  int drawn = 0;
+  for (uint8_t p : cursor.pixels) {
+    if (p == 0) continue;  // transparent
+    ++drawn;
+    EXPECT_LT(p, 16);
+    for (int mapColour : {1, 8, 12, 14, 15}) EXPECT_NE(p, mapColour);
+  }
+  EXPECT_GE(drawn, 12);
+}
+
 }  // namespace

@@ -214,7 +214,8 @@ TEST_F(Screenshots, DietsOnBareAndLushLand) {
       e = BugExtRec{};
       b.x = static_cast<uint16_t>(4 * (left + 22 + 34 * col));
       b.y = static_cast<uint16_t>(4 * (top + 22 + 34 * row));
-      b.hp = 5;
+      b.hp = 3;  // MaxHp with every gene at 0
+      b.energy = 6000;
       b.age = 30000;
       b.heading = static_cast<uint8_t>((row * 4 + col * 3) % 8);
       b.tint = TintOf(codes[row]);

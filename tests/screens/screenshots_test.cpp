@@ -227,17 +227,41 @@ TEST_F(Screenshots, DietsOnBareAndLushLand) {
   }
   Shell.ViewMode = 0;
   Shell.TrackedBug = 0;
-  for (int food : {0, 255}) {
+  // Bare earth at the land's own level, the same at its lushest, and bare
+  // sand on the highest ground.
+  const struct {
+    int food, level;
+    const char* name;
+  } grounds[] = {{0, 0, "viewport_diets_bare"},
+                 {255, 0, "viewport_diets_lush"},
+                 {0, 15, "viewport_diets_sand"}};
+  std::vector<uint8_t> levels;
+  for (int i = 0; i < 7; ++i) {
+    for (int j = 0; j < 7; ++j) levels.push_back(Sim.AltMap[CellIndexOf(blockX + i, blockY + j)]);
+  }
+  for (const auto& ground : grounds) {
     for (int i = 0; i < 7; ++i) {
-      for (int j = 0; j < 7; ++j)
-        Sim.FoodMap[CellIndexOf(blockX + i, blockY + j)] = static_cast<uint8_t>(food);
+      for (int j = 0; j < 7; ++j) {
+        const int cell = CellIndexOf(blockX + i, blockY + j);
+        Sim.FoodMap[cell] = static_cast<uint8_t>(ground.food);
+        const uint8_t own = levels[static_cast<size_t>(7 * i + j)];
+        Sim.AltMap[cell] =
+            ground.level == 0 ? own : static_cast<uint8_t>(ground.level << 4 | (own & 0x0F));
+      }
     }
     SetUpViewScreen();
     ++Shell.TickCount;  // a census of a new tick draws the statistics panel
     RunCensus();
     Plat().mouse.SetPosition(2 * 300, 190);  // the pointer out of the way
     DrawViewport(left + 82, top + 82);
-    Shot(food == 0 ? "viewport_diets_bare" : "viewport_diets_lush");
+    Shot(ground.name);
+  }
+  for (int i = 0; i < 7; ++i) {
+    for (int j = 0; j < 7; ++j) {
+      const int cell = CellIndexOf(blockX + i, blockY + j);
+      Sim.AltMap[cell] = levels[static_cast<size_t>(7 * i + j)];
+      Sim.FoodMap[cell] = 255;
+    }
   }
   // The inspector of a green female Carnivore amid the cast.
   Shell.TrackedBug = 6;

@@ -84,10 +84,14 @@ TEST_F(ResourceTest, BuiltFontsHaveTheirPlannedSizesAndEveryGlyph) {
     EXPECT_EQ(advance, plan.advance);
     EXPECT_EQ(height, plan.height);
     // Ink only inside the drawn rows, and one column left free before the
-    // next character (the 9-pixel font draws all 8 of its columns).
+    // next character (the 9-pixel font draws all 8 of its columns).  The
+    // dialog font's M, W, m and w alone use all five columns: four are too
+    // few for their middle strokes, and without them they read as H and n.
     const int inkColumns = std::min(advance - 1, 8);
-    const uint8_t allowed = static_cast<uint8_t>(0xFF << (8 - inkColumns));
     for (int c = 32; c < 256; ++c) {
+      const bool wide = plan.slot == 1 && (c == 'M' || c == 'W' || c == 'm' || c == 'w');
+      const int columns = wide ? advance : inkColumns;
+      const uint8_t allowed = static_cast<uint8_t>(0xFF << (8 - columns));
       const uint8_t* glyph = font->data() + 16 + 16 * c;
       bool ink = false;
       for (int row = 0; row < 16; ++row) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialog_fixture.h"
+#include "screens/built_data.h"
 
 namespace {
 
@@ -113,6 +114,22 @@ TEST_F(Dialogs, FreeMemoryIsZeroPaddedToSevenDigits) {
     const int n = static_cast<int>(std::string(c.shown).size());
     EXPECT_EQ(ReadText(platform.screens[0].data(), 110, 78, n, 5, 11), c.shown);
   }
+}
+
+// The shipped small logo shows whole in the about box: its last row ends
+// above the button, which would otherwise cover the wordmark's foot.
+TEST_F(Dialogs, AboutBoxShowsTheWholeShippedLogo) {
+  ASSERT_NO_FATAL_FAILURE(LoadBuiltDataFiles());
+  const ImageRec& logo = Images.LogoImages[0];
+  platform.PushKey(kKeyEsc, platform.NowMs() + 50);
+  ShowAbout();
+  ASSERT_EQ(platform.screens.size(), 1u);
+  const uint8_t* shown = platform.screens[0].data();
+  int hidden = 0;
+  for (int y = 0; y < logo.height(); ++y)
+    for (int x = 0; x < logo.width(); ++x)
+      hidden += shown[(57 + y) * 320 + 27 + x] != logo.pixels[y * logo.width() + x];
+  EXPECT_EQ(hidden, 0) << "logo " << logo.width() << " x " << logo.height();
 }
 
 TEST_F(Dialogs, AboutAndHelpTexts) {

@@ -3,6 +3,7 @@
 // into (for example LARVIUM_SHOTS=/tmp/shots); otherwise it is skipped.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,14 +11,15 @@
 
 #include "files/container.h"
 #include "files/resources.h"
+#include "gfx/blitter.h"
 #include "gfx/fonts.h"
 #include "gfx/gfx_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/png_writer.h"
-#include "screens/built_data.h"
-#include "screens/screens.h"
 #include "program/random.h"
 #include "program/shell_state.h"
+#include "screens/built_data.h"
+#include "screens/screens.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
 
@@ -138,6 +140,28 @@ TEST_F(Screenshots, EveryView) {
   Shell.CrittersShown = true;
   DrawMapMode();
   Shot("map_mode_bugs");
+  // The map-mode cursor over the most crowded spot, as the map loop draws it.
+  int crowdX = 0, crowdY = 0, most = -1;
+  for (int cx = 2; cx < 248; ++cx) {
+    for (int cy = 2; cy < 178; ++cy) {
+      int here = 0;
+      for (int n = 1; n <= kMaxBugs; ++n) {
+        if (BugLive(n) && std::abs(Sim.Bugs[n].x / 128 - cx) <= 4 &&
+            std::abs(Sim.Bugs[n].y / 128 - cy) <= 4) {
+          ++here;
+        }
+      }
+      if (here > most) {
+        most = here;
+        crowdX = cx;
+        crowdY = cy;
+      }
+      cy += 2;  // a coarse search is enough to find a crowd
+    }
+    cx += 2;
+  }
+  DrawImageScreenMasked(crowdX - 2, crowdY - 2, Images.PointerImages[1]);
+  Shot("map_mode_cursor");
   Shell.CrittersShown = false;
   DrawMapMode();
   Shot("map_mode_terrain");
@@ -146,6 +170,106 @@ TEST_F(Screenshots, EveryView) {
   SetUpViewScreen();
   RunSandboxTicks(64);
   Shot("graphics_off");
+}
+
+// A bug of colour code c gets this tint when it hatches.
+uint8_t TintOf(int code) {
+  return static_cast<uint8_t>((3 * code + 67) % 256);
+}
+
+// Every diet and gender in four colours (dark green and green, the colours
+// that used to vanish among plants, then red and white), first on bare land,
+// then on the same land at its lushest; and the inspector of one of them.
+TEST_F(Screenshots, DietsOnBareAndLushLand) {
+  // An all-land block of 7 x 7 cells away from the world's edge.
+  int blockX = 0, blockY = 0;
+  for (int cx = 10; cx < 240 && blockX == 0; ++cx) {
+    for (int cy = 10; cy < 170 && blockX == 0; ++cy) {
+      bool land = true;
+      for (int i = 0; i < 7 && land; ++i) {
+        for (int j = 0; j < 7 && land; ++j) land = TerrainAt(cx + i, cy + j) > 0;
+      }
+      if (land) {
+        blockX = cx;
+        blockY = cy;
+      }
+    }
+  }
+  ASSERT_GT(blockX, 0);
+  for (int n = 1; n <= 16; ++n) {
+    if (BugLive(n)) ChainRemove(n);  // these slots take the cast below
+  }
+  for (int n = 1; n <= kMaxBugs; ++n) {
+    if (BugLive(n)) Sim.Bugs[n].hp = 0;  // an empty stage
+  }
+  const int left = 32 * blockX + 8, top = 32 * blockY + 8;  // world pixels
+  const int codes[4] = {4, 8, 48, 63};
+  const int diets[4] = {kHerbivore, kCarnivore, kOmnivore, kAbnormal};
+  int slot = 1;
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 4; ++col) {
+      BugRec& b = Sim.Bugs[slot];
+      BugExtRec& e = Sim.BugExt[slot];
+      b = BugRec{};
+      e = BugExtRec{};
+      b.x = static_cast<uint16_t>(4 * (left + 22 + 34 * col));
+      b.y = static_cast<uint16_t>(4 * (top + 22 + 34 * row));
+      b.hp = 3;  // MaxHp with every gene at 0
+      b.energy = 6000;
+      b.age = 30000;
+      b.heading = static_cast<uint8_t>((row * 4 + col * 3) % 8);
+      b.tint = TintOf(codes[row]);
+      e.genes = static_cast<uint16_t>((col + row) % 2 ? 0x8000 : 0);
+      e.traits = static_cast<uint16_t>(diets[col] << 6);
+      ChainInsert(slot);
+      ++slot;
+    }
+  }
+  Shell.ViewMode = 0;
+  Shell.TrackedBug = 0;
+  // Bare earth at the land's own level, the same at its lushest, and bare
+  // sand on the highest ground.
+  const struct {
+    int food, level;
+    const char* name;
+  } grounds[] = {{0, 0, "viewport_diets_bare"},
+                 {255, 0, "viewport_diets_lush"},
+                 {0, 15, "viewport_diets_sand"}};
+  std::vector<uint8_t> levels;
+  for (int i = 0; i < 7; ++i) {
+    for (int j = 0; j < 7; ++j) levels.push_back(Sim.AltMap[CellIndexOf(blockX + i, blockY + j)]);
+  }
+  for (const auto& ground : grounds) {
+    for (int i = 0; i < 7; ++i) {
+      for (int j = 0; j < 7; ++j) {
+        const int cell = CellIndexOf(blockX + i, blockY + j);
+        Sim.FoodMap[cell] = static_cast<uint8_t>(ground.food);
+        const uint8_t own = levels[static_cast<size_t>(7 * i + j)];
+        Sim.AltMap[cell] =
+            ground.level == 0 ? own : static_cast<uint8_t>(ground.level << 4 | (own & 0x0F));
+      }
+    }
+    SetUpViewScreen();
+    ++Shell.TickCount;  // a census of a new tick draws the statistics panel
+    RunCensus();
+    Plat().mouse.SetPosition(2 * 300, 190);  // the pointer out of the way
+    DrawViewport(left + 82, top + 82);
+    Shot(ground.name);
+  }
+  for (int i = 0; i < 7; ++i) {
+    for (int j = 0; j < 7; ++j) {
+      const int cell = CellIndexOf(blockX + i, blockY + j);
+      Sim.AltMap[cell] = levels[static_cast<size_t>(7 * i + j)];
+      Sim.FoodMap[cell] = 255;
+    }
+  }
+  // The inspector of a green female Carnivore amid the cast.
+  Shell.TrackedBug = 6;
+  SetUpViewScreen();
+  ++Shell.TickCount;
+  RunCensus();
+  DrawViewport(left + 82, top + 82);
+  Shot("inspector");
 }
 
 }  // namespace

@@ -90,20 +90,30 @@ bool FixedColour(uint8_t p) {
   return p != 0 && p < 64;
 }
 
-// Gender shows without colour knowledge of the tint: the female and male of
-// a set differ in enough fixed-colour pixels (the feelers and the egg spot)
-// to be told apart at 1x, in every heading.
-TEST(BugSprites, FemaleAndMaleDifferInFixedColourMarks) {
+int Luma(const ArtPalette& pal, int i) {
+  return (30 * pal[3 * i] + 59 * pal[3 * i + 1] + 11 * pal[3 * i + 2]) / 100;
+}
+
+// Gender shows whatever the tint: each of female and male has bright pixels
+// in fixed colours where the other has none (the male's white feelers, the
+// female's pink egg spot), in every set and heading.  Feelers in the outline
+// grey or a mark of two pixels cannot be seen at 1x.
+TEST(BugSprites, FemaleAndMaleCarryBrightMarksOfTheirOwn) {
+  const ArtPalette& pal = Built().defaultPalette;
+  auto bright = [&](uint8_t p) { return FixedColour(p) && Luma(pal, p) >= 30; };
   for (int diet = 0; diet < 4; ++diet)
     for (int heading = 0; heading < 8; ++heading) {
       const ArtImage& female = Sprite(diet, heading);
       const ArtImage& male = Sprite(diet + 4, heading);
-      int marked = 0;
+      int femaleOnly = 0, maleOnly = 0;
       for (size_t i = 0; i < female.pixels.size(); ++i) {
         const uint8_t f = female.pixels[i], m = male.pixels[i];
-        if (f != m && (FixedColour(f) || FixedColour(m))) ++marked;
+        if (f == m) continue;
+        femaleOnly += bright(f);
+        maleOnly += bright(m);
       }
-      EXPECT_GE(marked, 8) << kSetNames[diet] << " and male, heading " << heading;
+      EXPECT_GE(femaleOnly, 4) << kSetNames[diet] << ", heading " << heading;
+      EXPECT_GE(maleOnly, 4) << kSetNames[diet + 4] << ", heading " << heading;
     }
 }
 
@@ -132,10 +142,6 @@ TEST(BugSprites, HeadLeadsInEveryHeading) {
         EXPECT_FALSE(SameImage(sprite, Sprite(set, other)))
             << kSetNames[set] << " headings " << other << " and " << heading;
     }
-}
-
-int Luma(const ArtPalette& pal, int i) {
-  return (30 * pal[3 * i] + 59 * pal[3 * i + 1] + 11 * pal[3 * i + 2]) / 100;
 }
 
 // The ground a bug walks on: a land tile at a terrain level, bare or with the
@@ -202,6 +208,21 @@ TEST(BugSprites, EveryColourStandsOutFromBareAndLushLand) {
     failing += narrowest < kMargin;
   }
   EXPECT_EQ(failing, 0) << table;
+}
+
+// The map-mode cursor is seen over a crowd of bugs: none of its pixels may
+// share a colour with the map, whose land is drawn in 16..255 and whose water
+// and bugs in 1 and 8, 12, 14, 15 (the map's own colour table).
+TEST(MapCursor, UsesNoColourOfTheMap) {
+  const ArtImage& cursor = Built().records[3];
+  int drawn = 0;
+  for (uint8_t p : cursor.pixels) {
+    if (p == 0) continue;  // transparent
+    ++drawn;
+    EXPECT_LT(p, 16);
+    for (int mapColour : {1, 8, 12, 14, 15}) EXPECT_NE(p, mapColour);
+  }
+  EXPECT_GE(drawn, 12);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ struct PlannedRecord {
 };
 
 // The image file's banks in file order.
-constexpr PlannedRecord kPlan[] = {{0, 1, 75, 55, "small logo"},
+constexpr PlannedRecord kPlan[] = {{0, 1, 75, 49, "small logo"},
                                    {1, 1, 38, 44, "tracking-off picture"},
                                    {2, 1, 8, 8, "viewport pointer"},
                                    {3, 1, 5, 5, "map pointer"},

@@ -12,7 +12,9 @@
 namespace {
 
 constexpr int kLogoWidth = 75;
-constexpr int kLogoHeight = 55;
+// The about box's button starts 50 rows below the logo's top, so the logo
+// ends one row above it.
+constexpr int kLogoHeight = 49;
 
 // Copies `sprite` scaled by `scale` into `dst`, leaving out 0 pixels and,
 // when `clip` is given, pixels for which it answers false.
@@ -59,7 +61,7 @@ ArtImage BuildSmallLogo(const std::string& assetsDir) {
   ArtRng rng = MakeArtRng(72);
   for (int i = 0; i < 34; ++i) {
     int x = 3 + ArtInt(rng, kLogoWidth - 6);
-    int y = i < 22 ? 6 + ArtInt(rng, 20) : 49 + ArtInt(rng, 4);
+    int y = i < 22 ? 6 + ArtInt(rng, 20) : 46 + ArtInt(rng, 2);
     if (y < 27 && x > 20 && x < 54) continue;  // keep the beetle clear
     for (int k = 0; k < 3 + ArtInt(rng, 3); ++k) {
       PixelAt(logo, x, y - k) = static_cast<uint8_t>(17 + std::min(k, 4));
@@ -69,16 +71,15 @@ ArtImage BuildSmallLogo(const std::string& assetsDir) {
   GridSheet art = LoadGridSheet(assetsDir + "/images/logo.txt");
   BlitMasked(logo, GridImage(art, "logo_beetle", 24, 24), 25, 2);
   // The wordmark, twice the size of the small letters, with a drop shadow,
-  // on a dark band.  The about box puts its button over the bottom rows, so
-  // the band ends above them.
+  // on a dark band.
   GridSheet letters = LoadLetters(assetsDir);
   const std::string word = "Larvium";
   int x = (kLogoWidth - 2 * SmallTextWidth(letters, word)) / 2;
-  for (int y = 28; y <= 45; ++y)
+  for (int y = 27; y <= 44; ++y)
     for (int xx = 2; xx < kLogoWidth - 2; ++xx)
-      PixelAt(logo, xx, y) = y == 28 ? 24 : (y == 45 ? 23 : 22);
-  DrawSmallText(logo, letters, word, x + 1, 31, 6, 2);
-  DrawSmallText(logo, letters, word, x, 30, 14, 2);
+      PixelAt(logo, xx, y) = y == 27 ? 24 : (y == 44 ? 23 : 22);
+  DrawSmallText(logo, letters, word, x + 1, 30, 6, 2);
+  DrawSmallText(logo, letters, word, x, 29, 14, 2);
   BevelBox(logo, 0, 0, kLogoWidth - 1, kLogoHeight - 1);
   return logo;
 }

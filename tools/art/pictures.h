@@ -9,7 +9,7 @@
 
 constexpr int kOverlaySize = 164;  // the viewport window
 
-ArtImage BuildSmallLogo(const std::string& assetsDir);           // 75 x 55, opaque
+ArtImage BuildSmallLogo(const std::string& assetsDir);           // 75 x 49, opaque
 ArtImage BuildTrackingOffPicture(const std::string& assetsDir);  // at most 40 x 45
 ArtImage BuildViewportPointer(const std::string& assetsDir);
 ArtImage BuildMapPointer(const std::string& assetsDir);  // 5 x 5

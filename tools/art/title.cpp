@@ -234,7 +234,12 @@ ArtImage BuildTitlePicture(const std::string& assetsDir) {
   PaintHills(img, 12, 142, 11.0, kTitleNearHills, 24, 0.3);
   PaintMeadow(img);
 
+  // The sprites' pale rim serves the small viewport; enlarged in the meadow,
+  // with a shadow of their own, the bugs do without it.
   std::vector<ArtImage> sprites = BuildBugSprites(assetsDir);
+  for (ArtImage& sprite : sprites)
+    for (uint8_t& p : sprite.pixels)
+      if (p == kBugRim) p = 0;
   GridSheet logoArt = LoadGridSheet(assetsDir + "/images/logo.txt");
   const ArtImage& beetle = GridImage(logoArt, "logo_beetle", 24, 24);
   // A big blue grazer hurrying away to the left with a red hunter on its
@@ -243,8 +248,11 @@ ArtImage BuildTitlePicture(const std::string& assetsDir) {
   PaintBug(img, sprites[8 * 4 + 3], 226, 140, 2, 5);  // herbivore male heading south-east
   PaintBug(img, sprites[8 * 5 + 6], 292, 136, 2, 4);  // abnormal male heading west
   ArtImage fleeing = RotateClockwise(RotateClockwise(RotateClockwise(beetle)));
-  PaintBug(img, fleeing, 22, 140, 2, 2, 208);         // the logo's beetle heading west
-  PaintBug(img, sprites[8 * 7 + 6], 112, 138, 4, 0);  // carnivore male heading west
+  PaintBug(img, fleeing, 22, 140, 2, 2, 208);  // the logo's beetle heading west
+  GridSheet hunterArt = LoadGridSheet(assetsDir + "/title/carnivore.txt");
+  ArtImage hunter = GridImage(hunterArt, "title_carnivore", 24, 24);
+  hunter = RotateClockwise(RotateClockwise(RotateClockwise(hunter)));
+  PaintBug(img, hunter, 112, 138, 2, 0, 208);         // the big hunter heading west
   PaintBug(img, sprites[8 * 2 + 7], 252, 158, 3, 6);  // omnivore female heading north-west
   PaintForegroundGrass(img);
 

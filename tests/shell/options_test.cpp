@@ -195,9 +195,12 @@ TEST(OptionsTest, TheManualPageDescribesEveryOption) {
     }
     if (end == at + 2) continue;  // not an option's name
     ++options;
-    const std::string name = help.substr(at + 2, end - at - 2);
-    EXPECT_NE(manual.find("\\-\\-" + name), std::string::npos)
-        << "--" << name << " is not in the manual page";
+    // roff writes every dash of an option's name as \-.
+    std::string roff = "\\-\\-";
+    for (char c : help.substr(at + 2, end - at - 2))
+      roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(manual.find(roff), std::string::npos)
+        << help.substr(at, end - at) << " is not in the manual page";
   }
   EXPECT_GT(options, 10);  // the help text was read
 }

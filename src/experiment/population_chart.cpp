@@ -156,9 +156,10 @@ double ChartNiceStep(double span, int maxTicks) {
   return 10 * power;
 }
 
-std::string ChartTickLabel(double ticks) {
-  const double a = std::fabs(ticks);
-  if (a >= 1e6) return Trimmed(ticks / 1e6, 2) + "M";
+std::string ChartTickLabel(double ticks, double axisMax) {
+  const double a = std::fabs(axisMax);
+  if (ticks == 0) return "0";
+  if (a >= 1e7) return Trimmed(ticks / 1e6, 2) + "M";
   if (a >= 1e4) return Trimmed(ticks / 1e3, 1) + "k";
   return Trimmed(ticks, 0);
 }
@@ -215,7 +216,7 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   Plot plot;
   plot.left = frame.left + gap * 2 + font * 1.1 + labelWidth;
   plot.top = frame.top + titleHeight;
-  plot.width = frame.width - (plot.left - frame.left) - gap * 2;
+  plot.width = frame.width - (plot.left - frame.left) - font * 2.4;
   plot.height = frame.height - titleHeight - (font * 3.9 + gap * 2);
   if (plot.width < 10 || plot.height < 10) {
     cairo_restore(cr);
@@ -259,7 +260,7 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
     cairo_line_to(cr, x, below);
     cairo_stroke(cr);
     SetColour(cr, kAxisText);
-    Text(cr, x, below + font * 1.2, ChartTickLabel(v), 0.5);
+    Text(cr, x, below + font * 1.2, ChartTickLabel(v, xs.hi), 0.5);
     Text(cr, x, below + font * 2.3, ChartMinutesLabel(v), 0.5);
   }
   SetFont(cr, font * 0.9, false);

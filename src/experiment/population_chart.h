@@ -38,8 +38,10 @@ constexpr uint32_t kChartTotal = 0x55FF55;
 // Ticks a minute of simulated time as the program shows it (18.2 a second).
 constexpr double kTicksPerSimMinute = 1092.0;
 
-// The x axis's two label lines for a tick value: "50k" and "46 min".
-std::string ChartTickLabel(double ticks);
+// The x axis's two label lines for a tick value: "50k" and "46 min".  The
+// unit of the first (none, k or M) follows the axis's largest value, so that
+// all labels of an axis share it.
+std::string ChartTickLabel(double ticks, double axisMax);
 std::string ChartMinutesLabel(double ticks);
 // A step of 1, 2 or 5 times a power of ten that gives at most maxTicks marks
 // over the span (span > 0).

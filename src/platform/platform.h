@@ -92,6 +92,7 @@ class Platform {
   virtual void ConsoleWrite(std::string_view text);  // standard output
   virtual void ErrorWrite(std::string_view text);    // standard error
   virtual void SetConsoleColour(int colour);         // 0..15, ANSI only on a terminal
+  virtual bool ErrorIsTerminal();                    // standard error is a terminal
   // One key from the console: a terminal gives single keys; other input gives
   // bytes, a newline as Enter, end of input as Enter.
   virtual int ConsoleReadKey();

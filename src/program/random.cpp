@@ -7,6 +7,7 @@ RandomState Rng = {0x9E3779B97F4A7C15ull};
 namespace {
 bool gHaveFixedSeed = false;
 uint64_t gFixedSeed = 0;
+uint64_t gStartSeed = 0;
 
 uint64_t SplitMix64(uint64_t& x) {
   uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -22,7 +23,12 @@ void SeedRandomWith(uint64_t seed) {
 }
 
 void SeedRandom() {
-  SeedRandomWith(gHaveFixedSeed ? gFixedSeed : Plat().TimeSeed());
+  gStartSeed = gHaveFixedSeed ? gFixedSeed : Plat().TimeSeed();
+  SeedRandomWith(gStartSeed);
+}
+
+uint64_t StartSeed() {
+  return gStartSeed;
 }
 
 void SetFixedSeed(uint64_t seed) {

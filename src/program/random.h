@@ -27,6 +27,8 @@ void SeedRandomWith(uint64_t seed);
 // Seeds from the time of day (the platform's TimeSeed), once at start-up,
 // unless a seed was given on the command line.
 void SeedRandom();
+// The seed SeedRandom last used (so a run's summary can name it).
+uint64_t StartSeed();
 // Set by the command line's --seed: SeedRandom then uses it.
 void SetFixedSeed(uint64_t seed);
 void ClearFixedSeed();

@@ -1,11 +1,12 @@
 // The main loop: one simulation tick per pass, paced to the 18.2 Hz clock,
 // with the idle counter and the extinction stop.
+#include "experiment/experiment.h"
 #include "gfx/fonts.h"
 #include "platform/platform.h"
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
-#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"
 #include "sim/world.h"
@@ -48,10 +49,11 @@ void RunSimulation() {
   uint8_t pacingReference = Plat().ClockTick();
   if (TickLimitReached()) Shell.QuitFlag = true;
 
+  StartExperimentRun();
   while (!Shell.QuitFlag) {
     // Bug ticks, viewport, TickCount + 1, census, regrowth at 5, chains at 73.
     RunSimulationTick();
-    WriteStatsLine();
+    RecordExperimentTick();
 
     do {
       HandleCommandKeys();
@@ -77,5 +79,6 @@ void RunSimulation() {
     ++Run.ticksRun;
     if (QuitAsked() || TickLimitReached()) Shell.QuitFlag = true;
   }
+  EndExperimentRun();
   Shell.SimRunning = false;
 }

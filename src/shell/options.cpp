@@ -23,7 +23,7 @@ bool ParseUnsigned(const std::string& text, uint64_t limit, uint64_t* out) {
   return true;
 }
 
-enum class Kind { kFlag, kNumber, kFile };
+enum class Kind { kFlag, kNumber, kFile, kText };
 
 struct OptionInfo {
   const char* name;
@@ -38,11 +38,52 @@ constexpr OptionInfo kOptions[] = {
     {"--version", Kind::kFlag},
 };
 
+// The experiment options, parsed by ParseExperimentOption.
+constexpr OptionInfo kExperimentOptions[] = {
+    {"--set", Kind::kText},     {"--stats-every", Kind::kNumber}, {"--genes", Kind::kFile},
+    {"--summary", Kind::kFile}, {"--plot", Kind::kFile},          {"--quiet", Kind::kFlag},
+};
+
 const OptionInfo* FindOption(const std::string& name) {
   for (const OptionInfo& o : kOptions) {
     if (name == o.name) return &o;
   }
+  for (const OptionInfo& o : kExperimentOptions) {
+    if (name == o.name) return &o;
+  }
   return nullptr;
+}
+
+bool IsExperimentOption(const std::string& name) {
+  for (const OptionInfo& o : kExperimentOptions) {
+    if (name == o.name) return true;
+  }
+  return false;
+}
+
+// One experiment option with its value; an empty result, or the error line.
+std::string ParseExperimentOption(const std::string& name, const std::string& value,
+                                  CommandLine& line) {
+  if (name == "--set") {
+    SettingValue setting;
+    std::string error;
+    if (!ParseSetting(value, &setting, &error)) return error;
+    line.settings.push_back(setting);
+  } else if (name == "--stats-every") {
+    uint64_t n = 0;
+    if (!ParseUnsigned(value, std::numeric_limits<int32_t>::max(), &n) || n < 1) {
+      return "--stats-every needs a whole number of ticks, 1 or more, not \"" + value + "\"";
+    }
+    line.statsEvery = n;
+  } else if (name == "--quiet") {
+    line.quiet = true;
+  } else {  // the file options
+    if (value.empty()) return name + " needs a file name";
+    (name == "--genes"     ? line.genesPath
+     : name == "--summary" ? line.summaryPath
+                           : line.plotPath) = value;
+  }
+  return {};
 }
 
 }  // namespace
@@ -90,7 +131,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       value = args[++i];
     }
 
-    if (name == "--headless") {
+    if (IsExperimentOption(name)) {
+      const std::string error = ParseExperimentOption(name, value.value_or(""), line);
+      if (!error.empty()) return fail(error);
+    } else if (name == "--headless") {
       line.headless = true;
     } else if (name == "--new" || name == "--continue") {
       const StartAnswer answer = name == "--new" ? StartAnswer::kNew : StartAnswer::kContinue;
@@ -161,9 +205,18 @@ std::string HelpText() {
          "  --fullscreen       start in desktop fullscreen (Alt+Enter toggles)\n"
          "  --square           square pixels instead of the 4:3 picture\n"
          "  --nosound          no speaker sound\n"
+         "  --set NAME=VALUE   set a Configuration Options Menu parameter (repeatable)\n"
+         "  --stats-every N    a --stats and --genes line every N ticks and at the last\n"
+         "  --genes FILE       write gene statistics of each eating style as CSV\n"
+         "  --summary FILE     when the run ends, write its summary as JSON\n"
+         "  --plot FILE        when the run ends, write a chart of its populations (PNG)\n"
+         "  --quiet            no progress line on standard error in a headless run\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
          "BUGTEST (also /bugtest, -bugtest) shows every bug sprite set in all 64 colours\n"
-         "before the simulation starts.\n";
+         "before the simulation starts.\n"
+         "\n"
+         "Settings for --set, in the menu's units (lifespans as minimum and maximum):\n" +
+         SettingsHelp();
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "experiment/settings.h"
+
 enum class StartAnswer { kAsk, kNew, kContinue };
 
 struct CommandLine {
@@ -17,7 +19,15 @@ struct CommandLine {
   StartAnswer answer = StartAnswer::kAsk;
   std::string statsPath;
   std::string screenshotPath;
-  int scale = 0;  // 0: the largest whole multiple that fits the desktop
+  // Experiment options: menu parameters, the statistics rhythm and the run's
+  // other output files.
+  std::vector<SettingValue> settings;  // --set, in the order given
+  uint64_t statsEvery = 1;
+  std::string genesPath;
+  std::string summaryPath;
+  std::string plotPath;
+  bool quiet = false;  // no progress line
+  int scale = 0;       // 0: the largest whole multiple that fits the desktop
   bool fullscreen = false;
   bool square = false;
   bool noSound = false;

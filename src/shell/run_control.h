@@ -1,14 +1,15 @@
 // What the front end's command line asks of one run, beyond the program's own
-// behaviour: a bound on the ticks, the start-up answer, the statistics file and
-// the screenshot.  One instance, `Run`; ResetRunControl clears it.
+// behaviour: a bound on the ticks, the start-up answer, the menu parameters to
+// set and the screenshot (the statistics and the other experiment outputs are
+// experiment/experiment.h's).  One instance, `Run`; ResetRunControl clears it.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "experiment/settings.h"
 #include "shell/options.h"
 
 struct RunControl {
@@ -16,9 +17,7 @@ struct RunControl {
   uint64_t ticksRun = 0;
   StartAnswer answer = StartAnswer::kAsk;
   std::vector<std::string> programArgs;  // for the BUGTEST rule
-  FILE* stats = nullptr;                 // CSV of the census, one line per tick
-  std::string statsPath;
-  bool statsFailed = false;
+  std::vector<SettingValue> settings;    // applied to the world before the first tick
   std::string screenshotPath;
   bool laterFailure = false;         // a requested output failed: the exit code says so
   std::string afterGraphicsMessage;  // console line written once graphics end
@@ -27,6 +26,3 @@ struct RunControl {
 extern RunControl Run;
 
 void ResetRunControl();
-
-// Writes the census of the tick just run to the statistics file, if any.
-void WriteStatsLine();

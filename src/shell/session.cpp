@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "experiment/experiment.h"
+#include "files/container.h"
 #include "files/resources.h"
 #include "gfx/gfx_state.h"
 #include "platform/png_writer.h"
-#include "shell/run_control.h"
-#include "shell/shell.h"
 #include "program/random.h"
 #include "program/shell_state.h"
+#include "shell/run_control.h"
+#include "shell/shell.h"
+#include "shell/world_files.h"
 #include "sim/census_state.h"
 #include "sim/display_seam.h"
 #include "sim/world.h"
@@ -26,6 +29,7 @@ void ResetEverything() {
   ResetImageBanks();
   ResetHeightField();
   ResetRunControl();
+  ResetExperiment();
   Sim.Config = SimConfig{};
   Sim.BugTickCount = 0;
 }
@@ -41,14 +45,36 @@ void WriteScreenshot() {
   }
 }
 
-// Returns false when the statistics file did not get all its lines.
-bool CloseStats() {
-  if (!Run.stats) return true;
-  const bool ok = !Run.statsFailed && std::fclose(Run.stats) == 0;
-  if (Run.statsFailed) std::fclose(Run.stats);
-  Run.stats = nullptr;
-  if (!ok) Plat().ErrorWrite("larvium: writing " + Run.statsPath + " failed\n");
-  return ok;
+// The experiment's files once the main loop has ended; a failed one is
+// reported and the exit code says so.
+void FinishOutputs() {
+  std::string errors;
+  if (!FinishExperimentOutputs(StartSeed(), &errors)) {
+    Plat().ErrorWrite("larvium: " + errors);
+    Run.laterFailure = true;
+  }
+}
+
+ExperimentOptions ExperimentOptionsOf(const CommandLine& line, Platform& platform) {
+  ExperimentOptions options;
+  options.statsEvery = line.statsEvery;
+  options.statsPath = line.statsPath;
+  options.genesPath = line.genesPath;
+  options.summaryPath = line.summaryPath;
+  options.plotPath = line.plotPath;
+  options.progress = line.headless && !line.quiet && platform.ErrorIsTerminal();
+  options.plannedTicks = line.ticks.value_or(0);
+  return options;
+}
+
+// A new world starts from the menu's start-up values, so the settings can be
+// checked against them before anything starts; a continued world's are
+// checked once it is loaded.
+bool SettingsFitANewWorld(const CommandLine& line, std::string* error) {
+  if (line.settings.empty()) return true;
+  if (line.answer != StartAnswer::kNew && FileExists(SavedWorldFile())) return true;
+  SimConfig check = DefaultSimConfig();
+  return ApplySettings(check, line.settings, error);
 }
 
 }  // namespace
@@ -65,17 +91,12 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
   } else {
     ClearFixedSeed();
   }
-  if (!line.statsPath.empty()) {
-    Run.statsPath = line.statsPath;
-    Run.stats = std::fopen(line.statsPath.c_str(), "w");
-    if (!Run.stats) {
-      platform.ErrorWrite("larvium: cannot create " + line.statsPath + ": " + std::strerror(errno) +
-                          "\n");
-      return 2;
-    }
-    if (std::fputs("tick,population,herbivores,carnivores,omnivores,abnormal\n", Run.stats) < 0) {
-      Run.statsFailed = true;
-    }
+  Run.settings = line.settings;
+  std::string error;
+  if (!SettingsFitANewWorld(line, &error) ||
+      !OpenExperimentOutputs(ExperimentOptionsOf(line, platform), &error)) {
+    platform.ErrorWrite("larvium: " + error + "\n");
+    return 2;
   }
 
   int code = 0;
@@ -84,11 +105,14 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
     StartUp();
     RunSimulation();
     WriteScreenshot();
+    FinishOutputs();
     ShutDown();
   } catch (const ProgramExit& exit) {
     code = exit.code;
   }
   platform.CloseDisplay();
-  if (!CloseStats() && code == 0) code = 1;
+  // A run that ended early (a fatal error) leaves its CSV lines as written
+  // and no summary or plot.
+  ResetExperiment();
   return code;
 }

@@ -3,6 +3,7 @@
 // continued world.
 #include <cstring>
 
+#include "experiment/settings.h"
 #include "files/container.h"
 #include "files/resources.h"
 #include "gfx/blitter.h"
@@ -12,12 +13,12 @@
 #include "gfx/palette.h"
 #include "gfx/pointer.h"
 #include "platform/platform.h"
-#include "screens/screens.h"
-#include "shell/run_control.h"
-#include "shell/shell.h"
 #include "program/fatal.h"
 #include "program/random.h"
 #include "program/shell_state.h"
+#include "screens/screens.h"
+#include "shell/run_control.h"
+#include "shell/shell.h"
 #include "shell/world_files.h"
 #include "sim/census_state.h"
 #include "sim/display_seam.h"
@@ -100,6 +101,17 @@ void ContinueOrGenerate() {
     Run.afterGraphicsMessage += error + " A new world is made.\n";
   }
   GenerateNewWorld();
+}
+
+// The command line's --set values, as if set in the Configuration Options
+// Menu before the first tick; they are saved with the world.  A maximum
+// lifespan that the world's minimum does not allow ends the run before
+// anything is saved.
+void ApplyCommandLineSettings() {
+  std::string error;
+  if (ApplySettings(Sim.Config, Run.settings, &error)) return;
+  Plat().ErrorWrite("larvium: " + error + "\n");
+  ExitProgram(2);
 }
 
 }  // namespace
@@ -196,6 +208,7 @@ void StartUp() {
   }
 
   ContinueOrGenerate();
+  ApplyCommandLineSettings();
 
   InitPointer();
   HidePointer();

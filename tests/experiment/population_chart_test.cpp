@@ -167,14 +167,16 @@ TEST(PopulationChart, AxisSteps) {
   } cases[] = {{4000, 5, 1000}, {3999, 8, 500}, {200000, 10, 20000}, {1, 4, 0.5}, {7, 3, 5}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(ChartNiceStep(c.span, c.ticks), c.step) << c.span;
   struct Label {
-    double ticks;
+    double ticks, axisMax;
     const char* tick;
     const char* minutes;
-  } labels[] = {{0, "0", "0 min"},         {5000, "5000", "4.6 min"},   {50000, "50k", "46 min"},
-                {200000, "200k", "3.1 h"}, {1500000, "1.5M", "22.9 h"}, {1092, "1092", "1 min"}};
+  } labels[] = {{0, 20000, "0", "0 min"},        {5000, 9000, "5000", "4.6 min"},
+                {5000, 20000, "5k", "4.6 min"}, {50000, 200000, "50k", "46 min"},
+                {200000, 2e5, "200k", "3.1 h"}, {1500000, 2e7, "1.5M", "22.9 h"},
+                {1092, 2000, "1092", "1 min"}};
   for (const Label& l : labels) {
-    EXPECT_EQ(ChartTickLabel(l.ticks), l.tick);
-    EXPECT_EQ(ChartMinutesLabel(l.ticks), l.minutes);
+    EXPECT_EQ(ChartTickLabel(l.ticks, l.axisMax), l.tick) << l.ticks;
+    EXPECT_EQ(ChartMinutesLabel(l.ticks), l.minutes) << l.ticks;
   }
 }
 

@@ -1,0 +1,58 @@
+// One run as an experiment: the statistics and gene files at a chosen rhythm,
+// the census over the whole run for the summary and the plot, and the
+// progress line.  The shell opens the outputs, tells it when the main loop
+// starts, after each tick and when it ends, and then has it finish the files.
+// One instance, `Experiment`; ResetExperiment clears it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "experiment/population_record.h"
+#include "experiment/progress_line.h"
+
+struct ExperimentOptions {
+  uint64_t statsEvery = 1;  // a --stats and --genes line every so many ticks, and the last
+  std::string statsPath, genesPath, summaryPath, plotPath;
+  bool progress = false;      // draw the progress line on standard error
+  uint64_t plannedTicks = 0;  // for the progress line
+};
+
+struct ExperimentState {
+  ExperimentOptions options;
+  FILE* stats = nullptr;
+  FILE* genes = nullptr;
+  bool statsFailed = false, genesFailed = false;
+  bool running = false;
+  uint64_t ticksRun = 0;
+  int64_t firstTick = 0;  // TickCount when the main loop started
+  int64_t lastTick = 0;   // TickCount of the last tick run
+  bool lastTickWritten = true;
+  SeriesCounts lastCounts{};
+  PopulationRecord record;
+  ProgressLine progress;
+  std::chrono::steady_clock::time_point started;
+  double loopSeconds = 0;  // wall-clock time of the main loop
+};
+
+extern ExperimentState Experiment;
+
+// Closes any open file without finishing it and clears the state.
+void ResetExperiment();
+
+// Creates the two CSV files with their headers; on failure a one-line message
+// and nothing left open.
+bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error);
+
+// The main loop is about to run its first tick on the world as it stands.
+void StartExperimentRun();
+// After each tick's census.
+void RecordExperimentTick();
+// The main loop has ended: stops the clock, writes the last tick's lines if
+// the rhythm skipped them and clears the progress line.
+void EndExperimentRun();
+// Closes the CSV files and writes the summary and the plot (each complete or
+// not at all).  Returns false with one line per failed output in `errors`.
+bool FinishExperimentOutputs(uint64_t seed, std::string* errors);

@@ -65,6 +65,10 @@ bool ParseCount(const std::string& text, uint64_t* value) {
 bool ParseSeedList(const std::string& text, std::vector<uint64_t>* seeds, std::string* error) {
   std::vector<uint64_t> out;
   std::set<uint64_t> seen;
+  if (text.empty()) {
+    *error = "an empty seed list";
+    return false;
+  }
   for (const std::string& part : Split(text, ',')) {
     uint64_t first = 0, last = 0;
     size_t dash = part.find('-');
@@ -126,6 +130,10 @@ bool ParseSweepSetting(const std::string& text, SweepSetting* setting, std::stri
       }
     }
     result.values.push_back(canonical);
+  }
+  if (result.values.empty()) {
+    *error = "no values for " + name + " (use NAME=V1,V2,...)";
+    return false;
   }
   *setting = std::move(result);
   return true;

@@ -28,8 +28,8 @@ bool IsPartitionName(const std::string& text) {
 bool IsTimeLimit(const std::string& text) {
   if (text == "UNLIMITED" || text == "INFINITE") return true;
   // minutes, M:S, H:M:S, D-H, D-H:M, D-H:M:S
-  if (text.empty() || text.size() > 16 || text.front() == ':' || text.back() == ':' ||
-      text.back() == '-') {
+  if (text.empty() || text.size() > 16 || text.front() == ':' || text.front() == '-' ||
+      text.back() == ':' || text.back() == '-') {
     return false;
   }
   int colons = 0, dashes = 0;

@@ -121,28 +121,33 @@ void DrawLine(cairo_t* cr, const Plot& plot, const ChartSeries& s, double lineWi
   cairo_stroke(cr);
 }
 
-void DrawLegend(cairo_t* cr, const Plot& plot, const std::vector<ChartSeries>& series,
-                double font) {
+// The legend as rows of items (a short line in the series' colour and its
+// label) above the plot, so that it never hides the data.  Lays the items out
+// from x across the width; returns the rows' height, drawing only when asked.
+double LegendRows(cairo_t* cr, double x, double y, double width,
+                  const std::vector<ChartSeries>& series, double font, bool draw) {
   SetFont(cr, font, false);
-  const double row = font * 1.35, swatch = font * 1.6, pad = font * 0.5;
-  double widest = 0;
-  for (const ChartSeries& s : series) widest = std::max(widest, TextWidth(cr, s.label));
-  const double w = pad * 3 + swatch + widest;
-  const double h = pad * 2 + row * static_cast<double>(series.size());
-  const double x = plot.left + pad, y = plot.top + pad;
-  SetColour(cr, kFrameBackground, 0.78);
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_fill(cr);
-  for (size_t i = 0; i < series.size(); ++i) {
-    const double mid = y + pad + row * (static_cast<double>(i) + 0.5);
-    SetColour(cr, series[i].rgb);
-    cairo_set_line_width(cr, std::max(1.5, font / 5));
-    cairo_move_to(cr, x + pad, mid);
-    cairo_line_to(cr, x + pad + swatch, mid);
-    cairo_stroke(cr);
-    SetColour(cr, kAxisText);
-    Text(cr, x + pad * 2 + swatch, mid + font * 0.36, series[i].label, 0);
+  const double row = font * 1.45, swatch = font * 1.6, pad = font * 0.45, spacing = font * 1.4;
+  double at = x, top = y;
+  for (const ChartSeries& s : series) {
+    const double itemWidth = swatch + pad + TextWidth(cr, s.label);
+    if (at > x && at + itemWidth > x + width) {
+      at = x;
+      top += row;
+    }
+    if (draw) {
+      const double mid = top + row / 2;
+      SetColour(cr, s.rgb);
+      cairo_set_line_width(cr, std::max(1.5, font / 4));
+      cairo_move_to(cr, at, mid);
+      cairo_line_to(cr, at + swatch, mid);
+      cairo_stroke(cr);
+      SetColour(cr, kAxisText);
+      Text(cr, at + swatch + pad, mid + font * 0.36, Fit(cr, s.label, width - swatch - pad), 0);
+    }
+    at += itemWidth + spacing;
   }
+  return top + row - y;
 }
 
 }  // namespace
@@ -213,11 +218,17 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
     labelWidth = std::max(labelWidth, TextWidth(cr, Trimmed(v, 0)));
   }
   const double titleHeight = frame.title.empty() ? gap : font * 1.25 + gap * 1.5;
+  const double legendLeft = frame.left + gap * 2 + font * 1.1 + labelWidth;
+  const double legendWidth = frame.left + frame.width - legendLeft - gap;
+  const double legendHeight =
+      frame.legend && !series.empty()
+          ? LegendRows(cr, legendLeft, 0, legendWidth, series, font * 0.95, false)
+          : 0;
   Plot plot;
   plot.left = frame.left + gap * 2 + font * 1.1 + labelWidth;
-  plot.top = frame.top + titleHeight;
+  plot.top = frame.top + titleHeight + legendHeight;
   plot.width = frame.width - (plot.left - frame.left) - font * 2.4;
-  plot.height = frame.height - titleHeight - (font * 3.9 + gap * 2);
+  plot.height = frame.height - titleHeight - legendHeight - (font * 3.9 + gap * 2);
   if (plot.width < 10 || plot.height < 10) {
     cairo_restore(cr);
     return;
@@ -284,6 +295,9 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   for (const ChartSeries& s : series) DrawLine(cr, plot, s, lineWidth);
   cairo_restore(cr);
 
-  if (frame.legend && !series.empty()) DrawLegend(cr, plot, series, font * 0.95);
+  if (legendHeight > 0) {
+    LegendRows(cr, legendLeft, frame.top + titleHeight - gap * 0.3, legendWidth, series,
+               font * 0.95, true);
+  }
   cairo_restore(cr);
 }

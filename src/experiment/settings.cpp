@@ -83,7 +83,9 @@ bool ParseSetting(const std::string& text, SettingValue* out, std::string* error
   const std::string name = text.substr(0, eq), digits = text.substr(eq + 1);
   const SettingInfo* s = FindSetting(name);
   if (!s) {
-    *error = "--set: unknown setting \"" + name + "\" (see --help for the names)";
+    *error = "--set: unknown setting \"" + name +
+             "\"; the names are min-herbivores, min-carnivores and <diet>-lifespan-min, "
+             "<diet>-lifespan-max, <diet>-incubation for the diets herb, carn, omni, abno";
     return false;
   }
   long value = -1;

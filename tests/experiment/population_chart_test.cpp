@@ -170,7 +170,7 @@ TEST(PopulationChart, AxisSteps) {
     double ticks, axisMax;
     const char* tick;
     const char* minutes;
-  } labels[] = {{0, 20000, "0", "0 min"},        {5000, 9000, "5000", "4.6 min"},
+  } labels[] = {{0, 20000, "0", "0 min"},       {5000, 9000, "5000", "4.6 min"},
                 {5000, 20000, "5k", "4.6 min"}, {50000, 200000, "50k", "46 min"},
                 {200000, 2e5, "200k", "3.1 h"}, {1500000, 2e7, "1.5M", "22.9 h"},
                 {1092, 2000, "1092", "1 min"}};

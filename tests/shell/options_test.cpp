@@ -53,6 +53,19 @@ TEST(OptionsTest, GoodCommandLines) {
        }},
       {{"--help", "--headless"}, [](const CommandLine& c) { EXPECT_TRUE(c.help); }},
       {{"--version"}, [](const CommandLine& c) { EXPECT_TRUE(c.version); }},
+      {{"--set", "herb-incubation=60", "--set=min-carnivores=0", "--stats-every", "300", "--genes",
+        "g.csv", "--summary=s.json", "--plot", "p.png", "--quiet"},
+       [](const CommandLine& c) {
+         ASSERT_EQ(c.settings.size(), 2u);
+         EXPECT_EQ(c.settings[0].setting->name, "herb-incubation");
+         EXPECT_EQ(c.settings[0].value, 60);
+         EXPECT_EQ(c.settings[1].setting->name, "min-carnivores");
+         EXPECT_EQ(c.statsEvery, 300u);
+         EXPECT_EQ(c.genesPath, "g.csv");
+         EXPECT_EQ(c.summaryPath, "s.json");
+         EXPECT_EQ(c.plotPath, "p.png");
+         EXPECT_TRUE(c.quiet);
+       }},
       // The program's own arguments pass through in order; an unknown --word
       // is warned about and passed on too (the rule then ignores it).
       {{"/bugtest", "--frobnicate", "other", "-"},
@@ -87,6 +100,11 @@ TEST(OptionsTest, BadValuesAreOneLineErrors) {
       {"--new", "--continue"},
       {"--headless=yes", "--ticks", "1"},
       {"--headless"},  // nobody could end it
+      {"--stats-every", "0"},
+      {"--stats-every", "x"},
+      {"--set", "herb-incubation"},
+      {"--set"},
+      {"--plot="},
   };
   for (const auto& args : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(args);
@@ -142,6 +160,47 @@ TEST(OptionsTest, TheProgramExitsTwoOnABadValue) {
       EXPECT_EQ(first.rfind("larvium: ", 0), 0u) << c.args;
       EXPECT_FALSE(more) << c.args;
     }
+  }
+  std::system(("rm -rf " + dir).c_str());
+}
+
+// A --set that names no setting, or a value the menu would not allow, is one
+// line that says what is allowed, and exit code 2; --help lists the names.
+TEST(OptionsTest, BadSettingsExitTwoNamingWhatIsAllowed) {
+  const std::string exe = std::string(LARVIUM_BUILD_DIR) + "/larvium";
+  if (::access(exe.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built";
+  const std::string dir = MakeTempDir("larvium-options-").string();
+  ASSERT_FALSE(dir.empty());
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--set carn-speed=3", "the names are min-herbivores, min-carnivores"},
+      {"--set herb-incubation=65", "must be 10..500 in steps of 10"},
+      {"--set min-herbivores=21", "must be 0..20"},
+      {"--set abno-lifespan-max=91", "must be 5..90, from its minimum + 4"},
+      // Checked against a new world's minimum (3) before the world is made.
+      {"--set herb-lifespan-max=80", "must be from 7 to 78 with a minimum lifespan of 3"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = "cd " + dir + " && " + exe + " --headless --new --ticks 5 " +
+                                c.args + " >out.txt 2>err.txt </dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.args;
+    std::ifstream err(dir + "/err.txt");
+    std::string first, second;
+    std::getline(err, first);
+    EXPECT_NE(first.find(c.says), std::string::npos) << c.args << ": " << first;
+    EXPECT_FALSE(std::getline(err, second)) << c.args;
+    EXPECT_FALSE(std::ifstream(dir + "/Larvium.SIM")) << c.args;
+  }
+  ASSERT_EQ(std::system(("cd " + dir + " && " + exe + " --help >help.txt").c_str()), 0);
+  std::ifstream help(dir + "/help.txt");
+  const std::string text((std::istreambuf_iterator<char>(help)), std::istreambuf_iterator<char>());
+  for (const char* name : {"min-herbivores", "min-carnivores", "herb-lifespan-min",
+                           "carn-lifespan-max", "omni-incubation", "abno-lifespan-max"}) {
+    EXPECT_NE(text.find(name), std::string::npos) << name;
   }
   std::system(("rm -rf " + dir).c_str());
 }

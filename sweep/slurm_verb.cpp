@@ -49,7 +49,8 @@ int SlurmVerb(const Args& args) {
     return 2;
   }
   SweepPlan plan;
-  if (!OpenSweep(out, &plan, &error)) {
+  SweepLock lock;  // no run here while the array runs, nor two arrays at once
+  if (!OpenSweep(out, &plan, &error) || (submit && !lock.Take(plan, &error))) {
     SweepError(error);
     return 2;
   }

@@ -20,7 +20,7 @@ const Json& Field(const Json& object, const char* name) {
   return object.is_object() && object.contains(name) ? object.at(name) : kNull;
 }
 
-// Reasons are written by this program and hold no quote, but may hold a comma.
+// A reason may hold commas and quotes (larvium's own error line).
 std::string Quoted(const std::string& text) {
   std::string out = "\"";
   for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);

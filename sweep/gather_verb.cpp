@@ -30,8 +30,9 @@ int GatherVerb(const Args& args) {
   for (size_t i = 0; i < plan.runs.size(); ++i) {
     const RunOutcome& o = outcomes[i];
     if (o.status == RunStatus::kFailed) {
-      std::cout << "failed  " << plan.runs[i].id << ": exit code " << o.exitCode << " (" << o.why
-                << "; see runs/" << plan.runs[i].id << "/larvium.log)\n";
+      std::cout << "failed  " << plan.runs[i].id << ": exit code " << o.exitCode
+                << (o.why.empty() ? "" : ": " + o.why) << " (runs/" << plan.runs[i].id
+                << "/larvium.log)\n";
     } else if (o.status == RunStatus::kMissing) {
       std::cout << "missing " << plan.runs[i].id << ": " << o.why << "\n";
     }

@@ -40,6 +40,22 @@ bool ReadExitCodeFile(const std::string& folder, int* code) {
   return true;
 }
 
+// The last line larvium wrote before it failed (its one-line error), as
+// printable text of at most a couple of hundred characters.
+std::string LastLogLine(const std::string& folder) {
+  std::string text;
+  if (!ReadWholeFile(folder + "/larvium.log", &text)) return "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  std::string line = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+  std::string shown;
+  for (unsigned char c : line) {
+    if (c >= 0x20 && c != 0x7F && shown.size() < 200) shown += static_cast<char>(c);
+  }
+  return shown;
+}
+
 }  // namespace
 
 std::string JoblogPath(const SweepPlan& plan) {
@@ -127,7 +143,7 @@ RunOutcome InspectRun(const SweepPlan& plan, const SweepRun& run, const JoblogEn
   if (haveCode && code != 0) {
     outcome.status = RunStatus::kFailed;
     outcome.exitCode = code;
-    if (outcome.why.empty()) outcome.why = "exit code " + std::to_string(code);
+    if (outcome.why.empty()) outcome.why = LastLogLine(folder);
   } else if (job != nullptr && (job->exitval != 0 || job->signal != 0)) {
     // Stopped before its line could write the exit code.
     outcome.status = RunStatus::kFailed;

@@ -15,7 +15,8 @@ enum class RunStatus { kFinished, kFailed, kMissing };
 struct RunOutcome {
   RunStatus status = RunStatus::kMissing;
   int exitCode = 0;        // for a failed run: its exit code, or 128 + the signal
-  std::string why;         // for a failed or missing run: one short phrase
+  std::string why;         // for a failed or missing run: one short phrase (for a run
+                           // that failed by itself, the last line of its larvium.log)
   nlohmann::json summary;  // for a finished run
 };
 

@@ -23,7 +23,8 @@ BAD=$T/bad
 "$SWEEP" plan "$BAD" --seeds 1-2 --ticks 300 --set herb-lifespan-min=5,9999 >/dev/null
 if "$SWEEP" run "$BAD" --jobs 2 >"$T/bad.out"; then fail "run of a failing sweep said it all finished"; fi
 "$SWEEP" gather "$BAD" >"$T/bad-gather.out"
-grep -q '^failed  c2-s1: exit code 2' "$T/bad-gather.out" || fail "gather: $(cat "$T/bad-gather.out")"
+grep -q '^failed  c2-s1: exit code 2: larvium: .*herb-lifespan-min' "$T/bad-gather.out" ||
+  fail "gather: $(cat "$T/bad-gather.out")"
 grep -q '^c2-s2,2,failed,2,' "$BAD/unfinished.csv" || fail "unfinished.csv: $(cat "$BAD/unfinished.csv")"
 [ "$(cut -d, -f1 "$BAD/summary.csv" | tail -n +2 | tr '\n' ' ')" = "c1-s1 c1-s2 " ] ||
   fail "the good runs are not all in summary.csv"

@@ -7,7 +7,7 @@
 #
 # Usage: bench/sweep_scaling.sh [BUILD_DIR]   (default build/)
 # Environment: TICKS (default 20000), RUNS (default 2 x cores), JOBS_LIST
-# (default "1 2 4 8 <cores>").  The machine should be quiet: every other load
+# (default "1 2 4 8 <cores> 1").  The machine should be quiet: every other load
 # takes cores from the sweep (the script prints uptime before and after).
 set -euo pipefail
 
@@ -17,7 +17,7 @@ LARVIUM=$BUILD/larvium
 CORES=$(nproc)
 TICKS=${TICKS:-20000}
 RUNS=${RUNS:-$((2 * CORES))}
-JOBS_LIST=${JOBS_LIST:-"1 2 4 8 $CORES"}
+JOBS_LIST=${JOBS_LIST:-"1 2 4 8 $CORES 1"}
 T=$(mktemp -d "${TMPDIR:-/tmp}/larvium-scaling.XXXXXX")
 trap 'rm -rf "$T"' EXIT
 
@@ -31,21 +31,31 @@ now() { date +%s.%N; }
 
 echo "machine: $CORES cores; sweep: $RUNS runs of $TICKS ticks (seeds 1-$RUNS)"
 echo "load before: $(uptime)"
-printf '%6s %10s %16s %14s %12s\n' jobs seconds bug-ticks/s "x one run" efficiency
-one_rate=
+# One job at a time (one run alone, run after run) first and again last, so
+# that a change of load during the measurement shows as a difference between
+# the two; the baseline is their mean.
+levels=()
+rates=()
+seconds=()
 for jobs in $JOBS_LIST; do
   out=$T/j$jobs
+  rm -rf "$out"
   "$SWEEP" plan "$out" --seeds "1-$RUNS" --ticks "$TICKS" >/dev/null
   start=$(now)
   "$SWEEP" run "$out" --jobs "$jobs" >/dev/null
   end=$(now)
   total=$(bug_ticks "$out")
-  rate=$(awk -v b="$total" -v s="$start" -v e="$end" 'BEGIN { printf "%.0f", b / (e - s) }')
-  # At one job the runs go one after another: that rate is one run alone's.
-  [ -n "$one_rate" ] || one_rate=$rate
-  awk -v j="$jobs" -v r="$rate" -v o="$one_rate" -v s="$start" -v e="$end" \
-    'BEGIN { printf "%6d %10.2f %16.0f %14.2f %12.2f\n", j, e - s, r, r / o, r / o / j }'
+  levels+=("$jobs")
+  seconds+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }')")
+  rates+=("$(awk -v b="$total" -v s="$start" -v e="$end" 'BEGIN { printf "%.0f", b / (e - s) }')")
   rm -rf "$out"
+done
+one_rate=$(for i in "${!levels[@]}"; do [ "${levels[i]}" = 1 ] && echo "${rates[i]}"; done |
+  awk '{ sum += $1; n++ } END { printf "%.0f", sum / n }')
+printf '%6s %10s %16s %14s %12s\n' jobs seconds bug-ticks/s "x one run" efficiency
+for i in "${!levels[@]}"; do
+  awk -v j="${levels[i]}" -v r="${rates[i]}" -v o="$one_rate" -v s="${seconds[i]}" \
+    'BEGIN { printf "%6d %10.2f %16.0f %14.2f %12.2f\n", j, s, r, r / o, r / o / j }'
 done
 echo "load after: $(uptime)"
 

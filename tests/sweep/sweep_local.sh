@@ -42,6 +42,8 @@ pid=$!
 started $pid
 some_finished() { [ "$(summaries)" -ge 1 ]; }
 wait_for 300 some_finished || fail "no run finished"
+if "$SWEEP" run "$INT" >"$T/second.out" 2>&1; then fail "a second run of a running sweep started"; fi
+grep -q 'another larvium-sweep is running' "$T/second.out" || fail "second run: $(cat "$T/second.out")"
 kill -TERM $pid
 wait $pid && fail "an interrupted run said it all finished"
 first=$(finished_ids)

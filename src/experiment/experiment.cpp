@@ -32,11 +32,21 @@ SeriesCounts TableCounts() {
   return counts;
 }
 
-// Writes text to an output file, flushed so the file can be followed while
-// the run goes on; a failure is remembered and reported when the run ends.
+// Writes text to an output file; a failure is remembered and reported when
+// the run ends.
 void Put(FILE* file, bool* failed, const std::string& text) {
   if (!file || *failed) return;
-  if (std::fputs(text.c_str(), file) < 0 || std::fflush(file) != 0) *failed = true;
+  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) *failed = true;
+}
+
+// The files are flushed a few times a second, so that they can be followed
+// while the run goes on without a write to the system on every tick.
+void FlushNowAndThen() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - Experiment.lastFlush < std::chrono::milliseconds(250)) return;
+  Experiment.lastFlush = now;
+  if (Experiment.stats && std::fflush(Experiment.stats) != 0) Experiment.statsFailed = true;
+  if (Experiment.genes && std::fflush(Experiment.genes) != 0) Experiment.genesFailed = true;
 }
 
 void WriteLines(int64_t tick, const SeriesCounts& c) {
@@ -98,6 +108,9 @@ bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error)
       ResetExperiment();
       return false;
     }
+    // A large buffer: with a line every tick the files are written to the
+    // system in big pieces.
+    std::setvbuf(*o.file, nullptr, _IOFBF, 1 << 16);
     Put(*o.file, o.failed, o.header);
   }
   return true;
@@ -123,7 +136,10 @@ void RecordExperimentTick() {
   // The world's own tick count sets the rhythm, so a continued run keeps the
   // lines of the run before it.
   Experiment.lastTickWritten = tick % static_cast<int64_t>(Experiment.options.statsEvery) == 0;
-  if (Experiment.lastTickWritten) WriteLines(tick, counts);
+  if (Experiment.lastTickWritten) {
+    WriteLines(tick, counts);
+    FlushNowAndThen();
+  }
   if (Experiment.progress.on) {
     const std::string text =
         ProgressUpdate(Experiment.progress, SecondsSince(Experiment.started), Experiment.ticksRun,

@@ -34,6 +34,7 @@ struct ExperimentState {
   PopulationRecord record;
   ProgressLine progress;
   std::chrono::steady_clock::time_point started;
+  std::chrono::steady_clock::time_point lastFlush;
   double loopSeconds = 0;  // wall-clock time of the main loop
 };
 

@@ -183,8 +183,10 @@ std::string RunFolder(const SweepPlan& plan, const SweepRun& run) {
 std::string JobLine(const SweepPlan& plan, const SweepRun& run) {
   // Old outputs go first, so a run that is stopped part way leaves no
   // summary behind; the exit code is kept for gather (Slurm has no joblog).
+  // Without its folder the job ends at once (its exit code must not land
+  // in whatever folder the job started in).
   std::string line = "cd " + ShellQuote(RunFolder(plan, run)) +
-                     " && rm -f summary.json exit-code && " + ShellQuote(plan.larvium) +
+                     " || exit 1; rm -f summary.json exit-code; " + ShellQuote(plan.larvium) +
                      " --headless --new --seed " + std::to_string(run.seed) + " --ticks " +
                      std::to_string(plan.ticks);
   for (const auto& [name, value] : run.settings) line += " --set " + ShellQuote(name + "=" + value);

@@ -52,7 +52,7 @@ int RunVerb(const Args& args) {
     std::cout << "all " << plan.runs.size() << " runs already finished\n";
     return 0;
   }
-  if (!SyncJoblog(plan, before, &error)) {
+  if (!MakeRunFolders(plan, before, &error) || !SyncJoblog(plan, before, &error)) {
     SweepError(error);
     return 1;
   }

@@ -68,7 +68,7 @@ int SlurmVerb(const Args& args) {
     return 0;
   }
   std::string script = plan.out + "/sweep.sbatch";
-  if (!MakeFolders(plan.out + "/slurm", &error) ||
+  if (!MakeFolders(plan.out + "/slurm", &error) || !MakeRunFolders(plan, outcomes, &error) ||
       !WriteFileAtomically(script, SlurmScript(plan, indices, options), &error)) {
     SweepError(error);
     return 1;

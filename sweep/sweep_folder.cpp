@@ -22,6 +22,17 @@ bool OpenSweep(const std::string& out, SweepPlan* plan, std::string* error) {
   return WriteFileAtomically(plan->out + "/jobs.txt", jobs, error);
 }
 
+bool MakeRunFolders(const SweepPlan& plan, const std::vector<RunOutcome>& outcomes,
+                    std::string* error) {
+  for (size_t i = 0; i < plan.runs.size(); ++i) {
+    if (outcomes[i].status != RunStatus::kFinished &&
+        !MakeFolders(RunFolder(plan, plan.runs[i]), error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 SweepLock::~SweepLock() {
   if (fd_ >= 0) close(fd_);
 }

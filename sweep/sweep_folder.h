@@ -11,6 +11,11 @@
 
 bool OpenSweep(const std::string& out, SweepPlan* plan, std::string* error);
 
+// Makes the folders of the runs that have not finished, in case one was
+// removed since the plan was made.
+bool MakeRunFolders(const SweepPlan& plan, const std::vector<RunOutcome>& outcomes,
+                    std::string* error);
+
 // Holds OUT/.lock while it lives, so that two runs of one plan never start the
 // same run twice; false when another larvium-sweep holds it.
 class SweepLock {

@@ -138,6 +138,11 @@ TEST(SweepPlan, JobLineRunsLarviumInItsFolderWithExactlyItsArguments) {
     EXPECT_FALSE(std::filesystem::exists(temp.path() + "/" + name));
     EXPECT_FALSE(std::filesystem::exists(folder + "/" + name));
   }
+
+  std::filesystem::remove_all(folder);
+  status = std::system(("cd " + temp.path() + " && bash job.sh 2>/dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "a job without its folder fails";
+  EXPECT_FALSE(std::filesystem::exists(temp.path() + "/exit-code")) << "and writes nothing";
 }
 
 SweepPlan SmallPlan() {

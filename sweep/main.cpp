@@ -17,10 +17,6 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-void SweepError(const std::string& message) {
-  std::cerr << "larvium-sweep: " << message << "\n";
-}
-
 int main(int argc, char** argv) {
   Args args(argv + 1, argv + argc);
   if (args.empty()) {

@@ -17,8 +17,8 @@ int PlanVerb(const Args& args) {
     if (a == "--seeds" && hasValue) {
       seeds = args[++i];
     } else if (a == "--ticks" && hasValue) {
-      if (!ParseCount(args[++i], &plan.ticks)) {
-        SweepError("bad --ticks '" + args[i] + "' (a whole number)");
+      if (!ParseCount(args[++i], &plan.ticks) || plan.ticks == 0) {
+        SweepError("bad --ticks '" + args[i] + "' (a whole number from 1)");
         return 2;
       }
       haveTicks = true;

@@ -45,6 +45,14 @@ constexpr auto kPairSquares = [] {
   return table;
 }();
 
+// SPD, VIS and the gender bit from index SPD | male << 3 | VIS << 4, in
+// lanes 0, 1 and 2.
+constexpr auto kHighLanes = [] {
+  std::array<uint64_t, 128> table{};
+  for (uint64_t i = 0; i < 128; ++i) table[i] = (i & 7) | (i >> 4) << 16 | ((i >> 3) & 1) << 32;
+  return table;
+}();
+
 uint32_t Lane16(uint64_t word, int lane) {
   return static_cast<uint32_t>((word >> (16 * lane)) & 0xFFFF);
 }
@@ -52,12 +60,21 @@ uint64_t Lane32(uint64_t word, int lane) {
   return (word >> (32 * lane)) & 0xFFFFFFFF;
 }
 
+// ",12.3456": a figure (never negative) with four decimals, rounded halves
+// to even; through whole ten-thousandths, which is several times faster than
+// a general floating-point formatter, and the figures are written every tick.
 void AppendNumber(std::string& line, double value) {
+  const auto units = static_cast<uint64_t>(std::nearbyint(value * 10000));
   char buffer[32];
   buffer[0] = ',';
-  const auto end =
-      std::to_chars(buffer + 1, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
-  line.append(buffer, end.ptr);
+  char* end = std::to_chars(buffer + 1, buffer + sizeof buffer - 6, units / 10000).ptr;
+  const auto fraction = static_cast<unsigned>(units % 10000);
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + fraction / 1000);
+  *end++ = static_cast<char>('0' + fraction / 100 % 10);
+  *end++ = static_cast<char>('0' + fraction / 10 % 10);
+  *end++ = static_cast<char>('0' + fraction % 10);
+  line.append(buffer, end);
 }
 
 }  // namespace
@@ -78,10 +95,11 @@ void CountGeneStats(DietGeneStats out[4]) {
     DietSums& s = sums[(t >> 6) & 3];
     ++s.count;
     s.genesLow += SpreadToLanes16(g);
-    s.genesHigh += ((g >> 12) & 7) | v << 16 | (g >> 15) << 32 | (t >> 12) << 48;
+    const uint64_t high = g >> 12 | v << 4;  // SPD, the gender bit, VIS
+    s.genesHigh += kHighLanes[high] | (t >> 12) << 48;
     s.squares[0] += kPairSquares[g & 63];
     s.squares[1] += kPairSquares[(g >> 6) & 63];
-    s.squares[2] += kPairSquares[((g >> 12) & 7) | v << 3];
+    s.squares[2] += kPairSquares[(high & 7) | (high >> 4) << 3];
     s.age += Sim.Bugs[n].age;
   }
   for (int d = 0; d < 4; ++d) {

@@ -141,7 +141,7 @@ bool WritePopulationSheet(const SweepPlan& plan, const std::vector<RunOutcome>& 
                      kChartWidth,
                      kChartHeight,
                      ChartTitle(plan, plan.runs[c * plan.seeds.size()], seeds),
-                     c == 0};
+                     true};  // a legend on each, so that every chart reads alone
     DrawPopulationChart(cr, frame, series);
   }
   cairo_destroy(cr);

@@ -31,17 +31,11 @@ const char* const kAnsiColour[16] = {"30", "34", "32", "36", "31", "35", "33", "
 
 }  // namespace
 
-void Platform::ConsoleWrite(std::string_view text) {
-  WriteAll(STDOUT_FILENO, text);
-}
+void Platform::ConsoleWrite(std::string_view text) { WriteAll(STDOUT_FILENO, text); }
 
-void Platform::ErrorWrite(std::string_view text) {
-  WriteAll(STDERR_FILENO, text);
-}
+void Platform::ErrorWrite(std::string_view text) { WriteAll(STDERR_FILENO, text); }
 
-bool Platform::ErrorIsTerminal() {
-  return ::isatty(STDERR_FILENO) == 1;
-}
+bool Platform::ErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 void Platform::SetConsoleColour(int colour) {
   if (!::isatty(STDOUT_FILENO)) return;

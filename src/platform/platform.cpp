@@ -11,23 +11,13 @@ Platform* gActive = nullptr;
 constexpr uint32_t kFreeMemoryCap = 99999999u;
 }  // namespace
 
-Platform::Platform() {
-  mouse.Reset();
-}
+Platform::Platform() { mouse.Reset(); }
 
-Platform& Plat() {
-  return *gActive;
-}
-void InstallPlatform(Platform* platform) {
-  gActive = platform;
-}
-bool PlatformInstalled() {
-  return gActive != nullptr;
-}
+Platform& Plat() { return *gActive; }
+void InstallPlatform(Platform* platform) { gActive = platform; }
+bool PlatformInstalled() { return gActive != nullptr; }
 
-[[noreturn]] void ExitProgram(int code) {
-  throw ProgramExit{code};
-}
+[[noreturn]] void ExitProgram(int code) { throw ProgramExit{code}; }
 
 void SoundOnHz(int hz) {
   // The speaker cannot make tones of 18 Hz and below; such requests are ignored.
@@ -35,9 +25,7 @@ void SoundOnHz(int hz) {
   Plat().SoundOn(hz);
 }
 
-void SoundOffNow() {
-  Plat().SoundOff();
-}
+void SoundOffNow() { Plat().SoundOff(); }
 
 void Beep() {
   SoundOnHz(1000);
@@ -64,9 +52,7 @@ uint32_t Platform::FreeMemoryTotal() {
   return kFreeMemoryCap;
 }
 
-uint32_t Platform::LargestFreeBlock() {
-  return FreeMemoryTotal();
-}
+uint32_t Platform::LargestFreeBlock() { return FreeMemoryTotal(); }
 
 DateOfDay Platform::CurrentDate() {
   std::time_t now = std::time(nullptr);

@@ -9,22 +9,31 @@ PREFIX ?= /usr/local
 DEB_PACKAGES := cmake g++ clang libclang-rt-14-dev pkg-config python3 libsdl2-dev libx11-dev libgtest-dev \
                 googletest libbenchmark-dev xvfb xauth xdotool libpng-dev dpkg-dev \
                 desktop-file-utils man-db file nlohmann-json3-dev libcairo2-dev \
-                fonts-dejavu-core
+                fonts-dejavu-core parallel
+# The engines that the sweep's tests start for themselves (an ssh server, a
+# one-node Slurm cluster), installed without their recommended packages.
+ENGINE_DEB_PACKAGES := openssh-server openssh-client slurmctld slurmd slurm-client munge procps
 
 .PHONY: run test deps build build-asan test-release test-asan fuzz install package format clean
 
-deps:
-	@missing=""; for p in $(DEB_PACKAGES); do \
+# install-missing(packages, extra apt-get options)
+define install-missing
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing:$$missing"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(2) $$missing; \
 	  else \
-	    echo "Missing Debian packages:$$missing (run as root, or: sudo apt-get install$$missing)"; exit 1; \
+	    echo "Missing Debian packages:$$missing (run as root, or: sudo apt-get install $(2)$$missing)"; exit 1; \
 	  fi; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(DEB_PACKAGES),)
+	$(call install-missing,$(ENGINE_DEB_PACKAGES),--no-install-recommends)
 
 build: deps
 	cmake --preset default >/dev/null

@@ -1,5 +1,6 @@
 #include "experiment/gene_stats.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -15,11 +16,10 @@ constexpr int kCsvDietOrder[4] = {kHerbivore, kCarnivore, kOmnivore, kAbnormal};
 // order the bugs are added in.  The census runs every tick and this may too,
 // so a bug costs only a few adds: the sums are packed into 16- and 32-bit
 // lanes of 64-bit words (at 4000 bugs no lane overflows: 4000 x 15 < 2^16,
-// 4000 x 49 < 2^32), seven sums a bug instead of sixteen, which made the
-// count about a third faster.  The derived quantities are linear in one gene
-// each (Speed = 2 SPD + 4, VisionRange = 32 VIS + 128, MaxEnergy =
-// 800 CON + 8200, Maturation = 91 maturation gene + 728), so their means
-// follow from the genes' means.
+// 4000 x 49 < 2^32), seven sums a bug instead of sixteen, the first four
+// spread by one multiply and the squares read from a table.  The derived quantities are linear in
+// one gene each (Speed = 2 SPD + 4, VisionRange = 32 VIS + 128, MaxEnergy = 800 CON + 8200,
+// Maturation = 91 maturation gene + 728), so their means follow from the genes' means.
 struct DietSums {
   uint64_t count = 0;
   uint64_t genesLow = 0;     // 16-bit lanes: STR, CON, DEX, INT
@@ -28,6 +28,31 @@ struct DietSums {
   int64_t age = 0;
 };
 
+// The four 3-bit fields of bits 11..0 (STR, CON, DEX, INT) moved into the
+// four 16-bit lanes by one multiply: field i is shifted by 13 i, and the
+// copies never meet (12 bits apart by 13), so nothing carries into a lane.
+constexpr uint64_t SpreadToLanes16(uint64_t genes) {
+  constexpr uint64_t kShifts = 1 | 1ull << 13 | 1ull << 26 | 1ull << 39;
+  return ((genes & 0xFFF) * kShifts) & 0x0007000700070007ull;
+}
+static_assert(SpreadToLanes16(1 | 2 << 3 | 5 << 6 | 7 << 9) ==
+              (1 | 2ull << 16 | 5ull << 32 | 7ull << 48));
+
+// Squares of two 3-bit fields a | b << 3, in the two 32-bit lanes.
+constexpr auto kPairSquares = [] {
+  std::array<uint64_t, 64> table{};
+  for (uint64_t i = 0; i < 64; ++i) table[i] = (i & 7) * (i & 7) | ((i >> 3) * (i >> 3)) << 32;
+  return table;
+}();
+
+// SPD, VIS and the gender bit from index SPD | male << 3 | VIS << 4, in
+// lanes 0, 1 and 2.
+constexpr auto kHighLanes = [] {
+  std::array<uint64_t, 128> table{};
+  for (uint64_t i = 0; i < 128; ++i) table[i] = (i & 7) | (i >> 4) << 16 | ((i >> 3) & 1) << 32;
+  return table;
+}();
+
 uint32_t Lane16(uint64_t word, int lane) {
   return static_cast<uint32_t>((word >> (16 * lane)) & 0xFFFF);
 }
@@ -35,12 +60,21 @@ uint64_t Lane32(uint64_t word, int lane) {
   return (word >> (32 * lane)) & 0xFFFFFFFF;
 }
 
+// ",12.3456": a figure (never negative) with four decimals, rounded halves
+// to even; through whole ten-thousandths, which is several times faster than
+// a general floating-point formatter, and the figures are written every tick.
 void AppendNumber(std::string& line, double value) {
+  const auto units = static_cast<uint64_t>(std::nearbyint(value * 10000));
   char buffer[32];
   buffer[0] = ',';
-  const auto end =
-      std::to_chars(buffer + 1, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
-  line.append(buffer, end.ptr);
+  char* end = std::to_chars(buffer + 1, buffer + sizeof buffer - 6, units / 10000).ptr;
+  const auto fraction = static_cast<unsigned>(units % 10000);
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + fraction / 1000);
+  *end++ = static_cast<char>('0' + fraction / 100 % 10);
+  *end++ = static_cast<char>('0' + fraction / 10 % 10);
+  *end++ = static_cast<char>('0' + fraction % 10);
+  line.append(buffer, end);
 }
 
 }  // namespace
@@ -58,15 +92,14 @@ void CountGeneStats(DietGeneStats out[4]) {
     if (Sim.Bugs[n].hp == 0) continue;
     const BugExtRec& e = Sim.BugExt[n];
     const uint64_t g = e.genes, v = e.visGene & 7, t = e.traits;
-    const uint64_t str = g & 7, con = (g >> 3) & 7, dex = (g >> 6) & 7, intel = (g >> 9) & 7,
-                   spd = (g >> 12) & 7;
     DietSums& s = sums[(t >> 6) & 3];
     ++s.count;
-    s.genesLow += str | con << 16 | dex << 32 | intel << 48;
-    s.genesHigh += spd | v << 16 | (g >> 15) << 32 | (t >> 12) << 48;
-    s.squares[0] += str * str | (con * con) << 32;
-    s.squares[1] += dex * dex | (intel * intel) << 32;
-    s.squares[2] += spd * spd | (v * v) << 32;
+    s.genesLow += SpreadToLanes16(g);
+    const uint64_t high = g >> 12 | v << 4;  // SPD, the gender bit, VIS
+    s.genesHigh += kHighLanes[high] | (t >> 12) << 48;
+    s.squares[0] += kPairSquares[g & 63];
+    s.squares[1] += kPairSquares[(g >> 6) & 63];
+    s.squares[2] += kPairSquares[(high & 7) | (high >> 4) << 3];
     s.age += Sim.Bugs[n].age;
   }
   for (int d = 0; d < 4; ++d) {

@@ -110,7 +110,10 @@ void DrawLine(cairo_t* cr, const Plot& plot, const ChartSeries& s, double lineWi
     if (drawing) {
       cairo_line_to(cr, plot.X(s.x[i]), plot.Y(s.y[i]));
     } else {
+      // A point on its own shows as a dot: a zero-length segment with round
+      // caps.
       cairo_move_to(cr, plot.X(s.x[i]), plot.Y(s.y[i]));
+      cairo_rel_line_to(cr, 0, 0);
       drawing = true;
     }
   }
@@ -207,7 +210,9 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   }
   if (xs.empty) xs.Add(0);
   if (xs.hi <= xs.lo) xs.hi = xs.lo + 1;
-  const double yStep = ChartNiceStep(std::max(ys.hi, 1.0), std::max(2, int(frame.height / 70)));
+  // Ticks and counts are whole numbers, so no step is below 1.
+  const double yStep =
+      std::max(1.0, ChartNiceStep(std::max(ys.hi, 1.0), std::max(2, int(frame.height / 70))));
   const double yTop = std::max(yStep, std::ceil(ys.hi / yStep) * yStep);
 
   // The margins: the widest count label on the left, the title above, two
@@ -251,7 +256,8 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
 
   // Grid and labels.
   const double gridWidth = std::max(1.0, font / 12);
-  const double xStep = ChartNiceStep(xs.hi - xs.lo, std::max(2, int(plot.width / (font * 7))));
+  const double xStep =
+      std::max(1.0, ChartNiceStep(xs.hi - xs.lo, std::max(2, int(plot.width / (font * 7)))));
   SetFont(cr, font, false);
   cairo_set_line_width(cr, gridWidth);
   for (double v = 0; v <= yTop + yStep / 2; v += yStep) {
@@ -284,14 +290,17 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   cairo_show_text(cr, "bugs");
   cairo_restore(cr);
 
-  // The data, inside the plot area only.
+  // The data, inside the plot area but for half a line's width at every
+  // edge, so that a line along an edge (a full world on the top one, an
+  // extinct diet on the axis) is drawn whole.
+  const double lineWidth = std::max(1.0, font / 8);
   cairo_save(cr);
-  cairo_rectangle(cr, plot.left, plot.top, plot.width, plot.height);
+  cairo_rectangle(cr, plot.left - lineWidth, plot.top - lineWidth, plot.width + 2 * lineWidth,
+                  plot.height + 2 * lineWidth);
   cairo_clip(cr);
   for (const ChartSeries& s : series) {
     if (!s.low.empty() && !s.high.empty()) DrawBand(cr, plot, s);
   }
-  const double lineWidth = std::max(1.0, font / 8);
   for (const ChartSeries& s : series) DrawLine(cr, plot, s, lineWidth);
   cairo_restore(cr);
 

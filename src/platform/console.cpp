@@ -90,9 +90,7 @@ void Platform::ConsoleWrite(std::string_view text) {
   WriteAll(STDOUT_FILENO, text);
 }
 
-void Platform::ErrorWrite(std::string_view text) {
-  WriteAll(STDERR_FILENO, text);
-}
+void Platform::ErrorWrite(std::string_view text) { WriteAll(STDERR_FILENO, text); }
 
 void Platform::EndConsoleLine() {
   if (!consoleLineOpen_) return;

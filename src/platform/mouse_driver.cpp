@@ -18,9 +18,7 @@ void MouseDriver::Show() {
   if (counter_ < 0) ++counter_;
 }
 
-void MouseDriver::Hide() {
-  --counter_;
-}
+void MouseDriver::Hide() { --counter_; }
 
 void MouseDriver::Read(int* buttons, int* x, int* y) const {
   *buttons = buttons_;
@@ -58,9 +56,7 @@ void MouseDriver::FeedPosition(int x, int y) {
   Clamp();
 }
 
-void MouseDriver::FeedButtons(int buttons) {
-  buttons_ = buttons & 7;
-}
+void MouseDriver::FeedButtons(int buttons) { buttons_ = buttons & 7; }
 
 void MouseDriver::Clamp() {
   x_ = std::clamp(x_, xMin_, xMax_);

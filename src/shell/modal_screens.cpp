@@ -5,9 +5,9 @@
 #include "gfx/fonts.h"
 #include "gfx/pointer.h"
 #include "platform/platform.h"
-#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
+#include "program/shell_state.h"
 
 void QuitPrompt() {
   CopyScreenToBack(0, 0, 319, 199);

@@ -1,9 +1,9 @@
 // The main loop: ticks, pacing, the idle counter, the tick bound, quitting
 // from outside and the extinction stop.
 #include "platform/platform.h"
-#include "program/shell_state.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
+#include "program/shell_state.h"
 #include "shell_fixture.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"

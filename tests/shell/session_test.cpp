@@ -15,10 +15,10 @@
 
 #include "files/resources.h"
 #include "platform/headless/headless_platform.h"
-#include "program/shell_state.h"
 #include "shell/options.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
+#include "program/shell_state.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -1,0 +1,69 @@
+#include "gather_tables.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+const char* const kGroups[] = {"total", "herbivore", "carnivore", "omnivore", "abnormal"};
+const char* const kFigures[] = {
+    "final", "least", "greatest", "mean", "first_extinct_tick", "extinctions", "recoveries"};
+
+// A figure as the summary wrote it; null (never extinct) and absent are empty.
+std::string Cell(const Json& value) {
+  if (value.is_null()) return "";
+  if (value.is_string()) return value.get<std::string>();
+  return value.dump();
+}
+
+const Json& Field(const Json& object, const char* name) {
+  static const Json kNull;
+  return object.is_object() && object.contains(name) ? object.at(name) : kNull;
+}
+
+// A reason may hold commas and quotes (larvium's own error line).
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+}  // namespace
+
+std::string SummaryCsv(const SweepPlan& plan, const std::vector<RunOutcome>& outcomes) {
+  std::string text = "id,seed";
+  for (const SweepSetting& s : plan.settings) text += "," + s.name;
+  text += ",ticks_run,final_tick";
+  for (const char* group : kGroups) {
+    for (const char* figure : kFigures) text += std::string(",") + group + "_" + figure;
+  }
+  text += ",wall_seconds,ticks_per_second\n";
+  for (size_t i = 0; i < plan.runs.size(); ++i) {
+    if (outcomes[i].status != RunStatus::kFinished) continue;
+    const SweepRun& run = plan.runs[i];
+    const Json& summary = outcomes[i].summary;
+    text += run.id + "," + std::to_string(run.seed);
+    for (const auto& [name, value] : run.settings) text += "," + value;
+    text += "," + Cell(Field(summary, "ticks_run")) + "," + Cell(Field(summary, "final_tick"));
+    const Json& populations = Field(summary, "populations");
+    for (const char* group : kGroups) {
+      for (const char* figure : kFigures)
+        text += "," + Cell(Field(Field(populations, group), figure));
+    }
+    text += "," + Cell(Field(summary, "wall_seconds")) + "," +
+            Cell(Field(summary, "ticks_per_second")) + "\n";
+  }
+  return text;
+}
+
+std::string UnfinishedCsv(const SweepPlan& plan, const std::vector<RunOutcome>& outcomes) {
+  std::string text = "id,seed,status,exit_code,reason\n";
+  for (size_t i = 0; i < plan.runs.size(); ++i) {
+    const RunOutcome& o = outcomes[i];
+    if (o.status == RunStatus::kFinished) continue;
+    bool failed = o.status == RunStatus::kFailed;
+    text += plan.runs[i].id + "," + std::to_string(plan.runs[i].seed) + "," +
+            (failed ? "failed," + std::to_string(o.exitCode) : std::string("missing,")) + "," +
+            Quoted(o.why) + "\n";
+  }
+  return text;
+}

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# larvium-sweep on this machine through GNU parallel: a sweep planned, run and
+# gathered equals the same runs made one at a time; a failed run is reported
+# with its exit code and stops nothing else; an interrupted sweep, run again,
+# runs only what did not finish and counts nothing twice.
+# Usage: sweep_local.sh BUILD_DIR
+. "$(dirname "$0")/engine_lib.sh" "$1"
+
+# --- a small sweep, in a folder whose name needs quoting ---
+OUT="$T/it's a \$(sweep)"
+plan_small_sweep "$OUT"
+[ "$(wc -l <"$OUT/jobs.txt")" = 6 ] || fail "jobs.txt has not 6 lines"
+"$SWEEP" run "$OUT" --jobs 3 >"$T/run.out" || fail "run failed: $(cat "$T/run.out")"
+grep -q '6 of 6 runs finished' "$T/run.out" || fail "run did not report 6 finished"
+"$SWEEP" gather "$OUT" >"$T/gather.out"
+[ -s "$OUT/populations.png" ] || fail "no populations.png"
+reference_runs "$OUT" "$T/ref"
+same_as_reference "$OUT" "$T/ref"
+"$SWEEP" run "$OUT" | grep -q 'all 6 runs already finished' || fail "a finished sweep ran again"
+
+# --- a failed run (a setting out of its bounds) ---
+BAD=$T/bad
+"$SWEEP" plan "$BAD" --seeds 1-2 --ticks 300 --set herb-lifespan-min=5,9999 >/dev/null
+if "$SWEEP" run "$BAD" --jobs 2 >"$T/bad.out"; then fail "run of a failing sweep said it all finished"; fi
+"$SWEEP" gather "$BAD" >"$T/bad-gather.out"
+grep -q '^failed  c2-s1: exit code 2: larvium: .*herb-lifespan-min' "$T/bad-gather.out" ||
+  fail "gather: $(cat "$T/bad-gather.out")"
+grep -q '^c2-s2,2,failed,2,' "$BAD/unfinished.csv" || fail "unfinished.csv: $(cat "$BAD/unfinished.csv")"
+[ "$(cut -d, -f1 "$BAD/summary.csv" | tail -n +2 | tr '\n' ' ')" = "c1-s1 c1-s2 " ] ||
+  fail "the good runs are not all in summary.csv"
+
+# --- interrupted twice (SIGTERM, then a power cut), then run to the end ---
+INT=$T/interrupted
+"$SWEEP" plan "$INT" --seeds 1-6 --ticks 20000 >/dev/null
+summaries() { find "$INT/runs" -name summary.json | wc -l; }
+# Where and when each finished run's summary was written.
+stamps() { for id in $(finished_ids); do stat -c '%n %i %y' "$INT/runs/$id/summary.json"; done; }
+finished_ids() { "$SWEEP" gather "$INT" >/dev/null; tail -n +2 "$INT/summary.csv" | cut -d, -f1 | sort; }
+
+setsid "$SWEEP" run "$INT" --jobs 2 >"$T/int1.out" 2>&1 &
+pid=$!
+started $pid
+some_finished() { [ "$(summaries)" -ge 1 ]; }
+wait_for 300 some_finished || fail "no run finished"
+if "$SWEEP" run "$INT" >"$T/second.out" 2>&1; then fail "a second run of a running sweep started"; fi
+grep -q 'another larvium-sweep is running' "$T/second.out" || fail "second run: $(cat "$T/second.out")"
+kill -TERM $pid
+wait $pid && fail "an interrupted run said it all finished"
+first=$(finished_ids)
+[ -n "$first" ] && [ "$(echo "$first" | wc -l)" -lt 6 ] || fail "interruption left finished: $first"
+stamps >"$T/stamps1"
+
+setsid "$SWEEP" run "$INT" --jobs 2 >"$T/int2.out" 2>&1 &
+pid=$!
+started $pid
+grep -q "running $((6 - $(echo "$first" | wc -l))) of 6 runs" "$T/int2.out" 2>/dev/null ||
+  wait_for 10 grep -q "running $((6 - $(echo "$first" | wc -l))) of 6 runs" "$T/int2.out" ||
+  fail "the second run did not take only the unfinished runs: $(cat "$T/int2.out")"
+before=$(echo "$first" | wc -l)
+more_finished() { [ "$(finished_ids | wc -l)" -gt "$before" ]; }
+wait_for 300 more_finished || fail "no further run finished"
+# Every process of the sweep at once, as a power cut would.
+kill -KILL $pid
+kill_session $pid
+{ wait $pid; } 2>/dev/null || true
+second=$(finished_ids)
+stamps >"$T/stamps2"
+grep -Fxf "$T/stamps1" "$T/stamps2" | cmp -s - "$T/stamps1" || fail "a finished run was run again"
+
+"$SWEEP" run "$INT" --jobs 3 >"$T/int3.out" || fail "the last run failed: $(cat "$T/int3.out")"
+grep -q "running $((6 - $(echo "$second" | wc -l))) of 6 runs" "$T/int3.out" ||
+  fail "the last run did not take only the unfinished runs: $(cat "$T/int3.out")"
+stamps >"$T/stamps3"
+grep -Fxf "$T/stamps2" "$T/stamps3" | cmp -s - "$T/stamps2" || fail "a finished run was run again"
+[ "$(finished_ids | wc -l)" = 6 ] || fail "not every run finished"
+[ "$(tail -n +2 "$INT/joblog" | cut -f1 | sort -n | uniq | wc -l)" = 6 ] &&
+  [ "$(tail -n +2 "$INT/joblog" | wc -l)" = 6 ] || fail "the joblog counts a run twice: $(cat "$INT/joblog")"
+# A run that was stopped and run again is a whole run from its first tick.
+for id in $(comm -23 <(seq 1 6 | sed 's/^/c1-s/') <(echo "$first")); do
+  seed=${id#c1-s}
+  mkdir "$T/alone-$seed"
+  (cd "$T/alone-$seed" && "$LARVIUM" --headless --new --seed "$seed" --ticks 20000 \
+    --stats stats.csv </dev/null >/dev/null 2>&1)
+  cmp -s "$T/alone-$seed/stats.csv" "$INT/runs/$id/stats.csv" || fail "rerun $id differs"
+  break
+done
+echo "sweep_local: ok"

@@ -145,6 +145,12 @@ TEST_F(SavedWorldTest, AWriteProtectedSaveIsNeitherContinuedNorReplaced) {
   const std::string saved = ReadFile("Larvium.SIM");
   ASSERT_EQ(::chmod("Larvium.SIM", 0444), 0);
   ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  // The build folder may lie where that user cannot read (a private checkout):
+  // the data files are taken from the working folder first.
+  for (const char* name : {"Larvium.IDF", "Larvium.IMG"}) {
+    fs::copy_file(fs::path(LARVIUM_BUILD_DIR) / name, name);
+    fs::permissions(name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
   const int result = InChild([&] {
     const passwd* nobody = ::getpwnam("nobody");
     if (::getuid() == 0 &&

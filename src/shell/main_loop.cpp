@@ -2,10 +2,10 @@
 // with the idle counter and the extinction stop.
 #include "gfx/fonts.h"
 #include "platform/platform.h"
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
-#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"
 #include "sim/world.h"
@@ -53,10 +53,17 @@ void RunSimulation() {
     RunSimulationTick();
     WriteStatsLine();
 
+    // The pacing wait: the body runs at least once, so keys are handled every
+    // tick.  While the wait is paced the platform sleeps until the clock ticks
+    // or input arrives, counting the 1 ms steps a plain delay loop would make.
     do {
       HandleCommandKeys();
-      ++Shell.IdleCount;
-      Plat().DelayMs(1);
+      if (Shell.TimingControl && Shell.GraphicsOn) {
+        Shell.IdleCount += Plat().WaitForTickOrInput(pacingReference, 1);
+      } else {
+        ++Shell.IdleCount;
+        Plat().DelayMs(1);
+      }
     } while (Plat().ClockTick() == pacingReference && Shell.TimingControl && Shell.GraphicsOn);
     pacingReference = Plat().ClockTick();
     Shell.LastClockTick = pacingReference;

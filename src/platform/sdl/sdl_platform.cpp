@@ -29,6 +29,8 @@ constexpr uint64_t kSpinNapUs = 1000;
 constexpr uint64_t kShortestClickUs = 60000;
 // Room left for the window's title bar when choosing the starting size.
 constexpr int kDecorationAllowance = 32;
+// The longest a blocking key read sleeps before it looks at a quit signal.
+constexpr uint64_t kQuietWaitUs = 100000;
 
 // The first frame boundary after the given time.
 uint64_t NextFrameBoundary(uint64_t us) {
@@ -84,15 +86,15 @@ int SdlPlatform::ReadKey() {
     int byte = keys_.ReadByte();
     if (byte >= 0) return byte;
     if (QuitRequested()) return kKeyEsc;
-    // Sleep until an event comes or the next frame is due, whichever is first.
-    uint64_t now = NowUs();
-    int waitMs = static_cast<int>(
-        std::clamp<uint64_t>((nextFrameUs_ - std::min(now, nextFrameUs_)) / 1000, 1, 10));
-    SDL_Event event;
-    if (window_ != nullptr && SDL_WaitEventTimeout(&event, waitMs)) {
-      HandleEvent(event);
-    } else if (window_ == nullptr) {
-      SDL_Delay(static_cast<Uint32>(waitMs));
+    // Sleep until an event comes or, when the picture changed, until the next
+    // frame is due; a quit signal is looked at every tenth of a second.
+    const uint64_t now = NowUs();
+    uint64_t deadline = now + kQuietWaitUs;
+    if (window_ == nullptr) {
+      SleepUntilUs(now + 10000);
+    } else {
+      if (FramePending()) deadline = std::min(deadline, std::max(now, nextFrameUs_));
+      WaitForEventsUntilUs(deadline);
     }
     Service(true);
   }
@@ -326,11 +328,15 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
         if (!event.key.repeat) ToggleFullscreen();
       } else if (result.hasKey) {
         keys_.Push(result.key);
+        ++inputsArrived_;
       }
       break;
     }
     case SDL_TEXTINPUT:
-      for (DosKey key : TranslateTextInput(event.text.text)) keys_.Push(key);
+      for (DosKey key : TranslateTextInput(event.text.text)) {
+        keys_.Push(key);
+        ++inputsArrived_;
+      }
       break;
     case SDL_MOUSEMOTION:
       HandleMouseMotion(event.motion.x, event.motion.y);
@@ -367,6 +373,7 @@ void SdlPlatform::HandleMouseButton(int bit, bool down) {
   const uint64_t now = NowUs();
   if (down) {
     heldButtons_ |= bit;
+    ++inputsArrived_;
     latchedButtons_ &= ~bit;
     pressedAtUs_[index] = now;
   } else {
@@ -446,6 +453,7 @@ void SdlPlatform::PresentIfChanged() {
   if (RenderFrame()) {
     SDL_RenderPresent(renderer_);
     redrawNeeded_ = false;
+    ++framesPresented_;
   }
 }
 

@@ -39,6 +39,8 @@ class SdlPlatform : public Platform {
   uint8_t ClockTick() override;
   void DelayMs(int ms) override;
   void WaitVerticalRetrace() override;
+  int WaitForTickOrInput(uint8_t reference, int stepMs) override;
+  void PresentNow() override;
   void SoundOn(int hz) override;
   void SoundOff() override;
   bool StartDisplay(std::string* reason) override;
@@ -53,6 +55,8 @@ class SdlPlatform : public Platform {
   // Draws the current frame as presenting does, reads the whole output back
   // (0xAARRGGBB, row by row) and presents it.
   bool CaptureFrame(std::vector<uint32_t>* pixels, int* width, int* height, std::string* error);
+  // Frames presented since the display started.
+  uint64_t FramesPresented() const { return framesPresented_; }
 
  private:
   struct PointerState {
@@ -73,6 +77,11 @@ class SdlPlatform : public Platform {
   void ReleaseShortClicks(uint64_t nowUs);
   void FollowProgramPointer();
   void PresentIfChanged();
+  // Waiting (sdl_wait.cpp): sleeps on the window system's connection until
+  // an event comes or the deadline passes, and handles what came.
+  void WaitForEventsUntilUs(uint64_t deadlineUs);
+  // The screen, the palette or the pointer differ from what the window shows.
+  bool FramePending() const;
   bool RenderFrame();
   SDL_Texture* CreateScreenTexture();
   void ToggleFullscreen();
@@ -88,6 +97,8 @@ class SdlPlatform : public Platform {
   bool videoStarted_ = false;
 
   KeyBuffer keys_;
+  uint64_t inputsArrived_ = 0;  // keys and button presses handled so far
+  uint64_t framesPresented_ = 0;
   SquareTone tone_;
   bool focused_ = true;
   bool osCursorShown_ = true;

@@ -201,11 +201,7 @@ bool SdlPlatform::StartDisplay(std::string* reason) {
   if (window_ == nullptr) return fail("cannot open a window");
   SDL_SetWindowMinimumSize(window_, kScreenWidth, pictureH);
 
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) return fail("cannot draw into the window");
-  texture_ = CreateScreenTexture();
-  if (texture_ == nullptr) return fail("cannot make the screen texture");
+  if (!OpenPresenter()) return fail("cannot draw into the window");
 
   SDL_StartTextInput();
   focused_ = true;
@@ -218,6 +214,26 @@ bool SdlPlatform::StartDisplay(std::string* reason) {
   return true;
 }
 
+bool SdlPlatform::OpenPresenter() {
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  // OpenGL drawn by the CPU scales, converts and copies the whole window for
+  // every frame; the window's surface, where only what changed is scaled and
+  // sent, costs a fraction of that.  A renderer the user asks for is kept.
+  if (renderer_ != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
+      RendererIsSoftwareGl(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    // The surface itself must not be a renderer's texture again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (surface_.Start(window_)) return true;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  }
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) return false;
+  texture_ = CreateScreenTexture();
+  return texture_ != nullptr;
+}
+
 SDL_Texture* SdlPlatform::CreateScreenTexture() {
   SDL_Texture* texture =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -227,6 +243,7 @@ SDL_Texture* SdlPlatform::CreateScreenTexture() {
 }
 
 void SdlPlatform::CloseDisplay() {
+  surface_.Stop();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) {
@@ -310,6 +327,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       // The renderer lost its textures; without a new one nothing is shown,
       // but the program runs on.
+      if (renderer_ == nullptr) return;
       if (texture_ != nullptr) SDL_DestroyTexture(texture_);
       texture_ = CreateScreenTexture();
       redrawNeeded_ = true;
@@ -435,7 +453,11 @@ SdlPlatform::PointerState SdlPlatform::CurrentPointer() const {
 
 PictureRect SdlPlatform::OutputPicture() const {
   int w = 0, h = 0;
-  if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (renderer_ != nullptr) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  } else if (surface_.Started()) {
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+  }
   return FitPicture(w, h, options_.square);
 }
 
@@ -450,11 +472,21 @@ void SdlPlatform::PresentIfChanged() {
   std::memcpy(shownScreen_.data(), screen, visible);
   std::memcpy(shownRegisters_.data(), colourRegisters, kPaletteBytes);
   shownPointer_ = pointer;
-  if (RenderFrame()) {
-    SDL_RenderPresent(renderer_);
+  if (ShowFrame()) {
     redrawNeeded_ = false;
     ++framesPresented_;
   }
+}
+
+bool SdlPlatform::ShowFrame() {
+  if (surface_.Started()) {
+    ConvertScreen(screen, colourRegisters, frame_.data());
+    DrawDriverPointer(mouse, frame_.data());
+    return surface_.Present(frame_.data(), options_.square, redrawNeeded_);
+  }
+  if (!RenderFrame()) return false;
+  SDL_RenderPresent(renderer_);
+  return true;
 }
 
 bool SdlPlatform::RenderFrame() {
@@ -475,8 +507,17 @@ bool SdlPlatform::CaptureFrame(std::vector<uint32_t>* pixels, int* width, int* h
     if (error) *error = std::string(what) + ": " + SDL_GetError();
     return false;
   };
-  if (renderer_ == nullptr) return fail("no window");
+  if (window_ == nullptr) return fail("no window");
   Service(true);
+  if (surface_.Started()) {
+    ConvertScreen(screen, colourRegisters, frame_.data());
+    DrawDriverPointer(mouse, frame_.data());
+    if (!surface_.Present(frame_.data(), options_.square, true))
+      return fail("cannot draw the frame");
+    if (!surface_.ReadBack(pixels, width, height)) return fail("cannot read the window back");
+    return true;
+  }
+  if (renderer_ == nullptr) return fail("no window");
   if (!RenderFrame()) return fail("cannot draw the frame");
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);

@@ -19,6 +19,7 @@
 #include "platform/sdl/key_buffer.h"
 #include "platform/sdl/sdl_geometry.h"
 #include "platform/sdl/sdl_tone.h"
+#include "platform/sdl/surface_presenter.h"
 
 struct SdlOptions {
   int scale = 0;  // window size in whole multiples; 0 = the largest that fits the desktop
@@ -52,6 +53,9 @@ class SdlPlatform : public Platform {
   bool SoundDeviceOpen() const { return tone_.DeviceOpen(); }
   // Where the picture sits in the renderer's output.
   PictureRect OutputPicture() const;
+  // The window's surface presents the frames (no renderer).
+  bool PresentsThroughSurface() const { return surface_.Started(); }
+  const SurfacePresenter& surfacePresenter() const { return surface_; }
   // Draws the current frame as presenting does, reads the whole output back
   // (0xAARRGGBB, row by row) and presents it.
   bool CaptureFrame(std::vector<uint32_t>* pixels, int* width, int* height, std::string* error);
@@ -82,7 +86,9 @@ class SdlPlatform : public Platform {
   void WaitForEventsUntilUs(uint64_t deadlineUs);
   // The screen, the palette or the pointer differ from what the window shows.
   bool FramePending() const;
-  bool RenderFrame();
+  bool RenderFrame();  // through the renderer, not yet presented
+  bool ShowFrame();    // the current frame, through whichever is in use
+  bool OpenPresenter();
   SDL_Texture* CreateScreenTexture();
   void ToggleFullscreen();
   void SetOsCursorShown(bool shown);
@@ -94,6 +100,9 @@ class SdlPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // Where OpenGL would be drawn in software the window's surface is used
+  // instead of the renderer (then renderer_ stays null).
+  SurfacePresenter surface_;
   bool videoStarted_ = false;
 
   KeyBuffer keys_;

@@ -4,7 +4,7 @@
 
 JOBS ?= $(shell nproc)
 DEB_PACKAGES := cmake g++ clang libclang-rt-14-dev pkg-config libsdl2-dev libgtest-dev \
-                googletest libbenchmark-dev xvfb xauth xdotool
+                googletest libbenchmark-dev xvfb xauth xdotool openbox wmctrl imagemagick
 
 .PHONY: run test deps build build-asan test-release test-asan fuzz format clean
 

@@ -7,8 +7,10 @@
 //
 // renderer: a streaming texture through SDL's default renderer, with the
 //           same settings as Larvium's (no vsync, one software GL thread).
-// surface:  the window surface, the picture scaled into it by the CPU and
-//           the whole window updated each frame.
+// surface:  the window surface (not a renderer's texture), the whole picture
+//           scaled into it each frame by Larvium's scaler and the whole
+//           window sent: presenting as Larvium does where OpenGL is drawn in
+//           software, when every pixel changes.
 // It runs until SECONDS pass (default: until the window is closed).
 #include <SDL.h>
 
@@ -18,6 +20,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/sdl/frame_scaler.h"
 
 namespace {
 
@@ -44,15 +48,11 @@ void Paint(std::vector<uint32_t>& pixels, int frame) {
                            static_cast<uint32_t>((y & 255) << 8);
 }
 
+// The whole picture through Larvium's own scaler, with the bars.
 void ScaleInto(SDL_Surface* s, const std::vector<uint32_t>& pixels) {
-  const SDL_Rect r = Letterbox(s->w, s->h);
+  const FrameScaler scaler(FitPicture(s->w, s->h, false));
   SDL_FillRect(s, nullptr, 0);
-  auto* base = static_cast<uint8_t*>(s->pixels);
-  for (int oy = 0; oy < r.h; ++oy) {
-    auto* row = reinterpret_cast<uint32_t*>(base + (r.y + oy) * s->pitch) + r.x;
-    const uint32_t* src = pixels.data() + (oy * kH / r.h) * kW;
-    for (int ox = 0; ox < r.w; ++ox) row[ox] = src[ox * kW / r.w];
-  }
+  scaler.Scale(pixels.data(), {0, 0, kW, kH}, static_cast<uint8_t*>(s->pixels), s->pitch);
 }
 
 }  // namespace
@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   setenv("LP_NUM_THREADS", "1", 0);
+  if (surface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "bench_present_floor: %s\n", SDL_GetError());

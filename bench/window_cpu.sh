@@ -12,13 +12,15 @@
 # threads a second (main thread/all threads).  OTHER_LARVIUM (for example an older build) is measured
 # the same way in the same rounds.  CASES is a list of SCALE:VIEW words, SCALE
 # a --scale value or "default", VIEW one of viewport, map (map mode), dialog
-# (the help dialog open).  The machine's load is printed first: compare only
+# (the help dialog open), quit (the quit prompt), title (the title picture's
+# hold, before any key).  The machine's load is printed first: compare only
 # figures of one run.
 set -euo pipefail
 
 seconds=10
 rounds=1
 cases="1:viewport default:viewport 2:viewport 3:viewport 1:map default:map 1:dialog default:dialog"
+cases+=" default:quit default:title"
 while getopts s:r:c: opt; do
   case $opt in
     s) seconds=$OPTARG ;;
@@ -96,6 +98,7 @@ larvium() {
   [[ -n "$win" ]] || { echo "window_cpu: no window" >&2; exit 1; }
   xdotool windowfocus "$win" 2>/dev/null || true
   for _ in $(seq 120); do
+    [[ $3 == title ]] && break
     lines=$(wc -l <"$dir/stats.csv" 2>/dev/null || echo 0)
     ((lines > 1)) && break
     xdotool key --window "$win" y 2>/dev/null || true
@@ -104,8 +107,11 @@ larvium() {
   case $3 in
     map) xdotool key --window "$win" m ;;
     dialog) xdotool key --window "$win" F3 ;;
+    quit) xdotool key --window "$win" Escape ;;
   esac
   sleep 2
+  # The window may have been made anew when its renderer was chosen.
+  win=$(xdotool search --pid "$pid" --name '^Larvium$' 2>/dev/null | tail -n1 || true)
   if ! kill -0 "$pid" 2>/dev/null; then
     echo "window_cpu: $1 ended early:" >&2
     cat "$dir/err.txt" >&2

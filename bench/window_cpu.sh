@@ -101,17 +101,23 @@ larvium() {
     [[ $3 == title ]] && break
     lines=$(wc -l <"$dir/stats.csv" 2>/dev/null || echo 0)
     ((lines > 1)) && break
+    # Looked up each time: the window may be made anew when its renderer is
+    # chosen, and keys sent to the first one are lost.
+    win=$(xdotool search --pid "$pid" --name '^Larvium$' 2>/dev/null | tail -n1 || true)
     xdotool key --window "$win" y 2>/dev/null || true
     sleep 0.5
   done
+  if [[ $3 != title ]] && (($(wc -l <"$dir/stats.csv" 2>/dev/null || echo 0) < 2)); then
+    echo "window_cpu: $1 ran no tick" >&2
+    exit 1
+  fi
+  win=$(xdotool search --pid "$pid" --name '^Larvium$' 2>/dev/null | tail -n1 || true)
   case $3 in
     map) xdotool key --window "$win" m ;;
     dialog) xdotool key --window "$win" F3 ;;
     quit) xdotool key --window "$win" Escape ;;
   esac
   sleep 2
-  # The window may have been made anew when its renderer was chosen.
-  win=$(xdotool search --pid "$pid" --name '^Larvium$' 2>/dev/null | tail -n1 || true)
   if ! kill -0 "$pid" 2>/dev/null; then
     echo "window_cpu: $1 ended early:" >&2
     cat "$dir/err.txt" >&2

@@ -11,28 +11,18 @@ Platform* gActive = nullptr;
 constexpr uint32_t kFreeMemoryCap = 99999999u;
 }  // namespace
 
-Platform::Platform() {
-  mouse.Reset();
-}
+Platform::Platform() { mouse.Reset(); }
 
-Platform& Plat() {
-  return *gActive;
-}
-void InstallPlatform(Platform* platform) {
-  gActive = platform;
-}
-bool PlatformInstalled() {
-  return gActive != nullptr;
-}
+Platform& Plat() { return *gActive; }
+void InstallPlatform(Platform* platform) { gActive = platform; }
+bool PlatformInstalled() { return gActive != nullptr; }
 
 int Platform::WaitForTickOrInput(uint8_t /*reference*/, int stepMs) {
   if (stepMs > 0) DelayMs(stepMs);
   return 1;
 }
 
-[[noreturn]] void ExitProgram(int code) {
-  throw ProgramExit{code};
-}
+[[noreturn]] void ExitProgram(int code) { throw ProgramExit{code}; }
 
 void SoundOnHz(int hz) {
   // The speaker cannot make tones of 18 Hz and below; such requests are ignored.
@@ -40,9 +30,7 @@ void SoundOnHz(int hz) {
   Plat().SoundOn(hz);
 }
 
-void SoundOffNow() {
-  Plat().SoundOff();
-}
+void SoundOffNow() { Plat().SoundOff(); }
 
 void Beep() {
   SoundOnHz(1000);
@@ -69,9 +57,7 @@ uint32_t Platform::FreeMemoryTotal() {
   return kFreeMemoryCap;
 }
 
-uint32_t Platform::LargestFreeBlock() {
-  return FreeMemoryTotal();
-}
+uint32_t Platform::LargestFreeBlock() { return FreeMemoryTotal(); }
 
 DateOfDay Platform::CurrentDate() {
   std::time_t now = std::time(nullptr);

@@ -2,10 +2,10 @@
 // with the idle counter and the extinction stop.
 #include "gfx/fonts.h"
 #include "platform/platform.h"
-#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
+#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"
 #include "sim/world.h"

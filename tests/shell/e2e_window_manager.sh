@@ -72,12 +72,17 @@ done
 [[ -n "$win" ]] || fail "no window appeared"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 press() { xdotool key --window "$win" "$@" || echo "e2e_window_manager: key $* not sent" >&2; }
+findWindow() { xdotool search --pid "$pid" --name '^Larvium$' 2>/dev/null | tail -n1 || true; }
 for _ in $(seq 120); do
   (( $(lines) > 1 )) && break
+  # Looked up again: the window is made anew when its renderer is chosen.
+  win=$(findWindow)
   press y
   sleep 0.5
 done
 (( $(lines) > 1 )) || fail "no tick ran"
+win=$(findWindow)
+xdotool windowactivate --sync "$win" 2>/dev/null || true
 
 # The window's client size, as W and H.
 size() {

@@ -20,7 +20,7 @@ class HeadlessPlatform : public Platform {
   HeadlessPlatform();
 
   // --- scripting (times are virtual milliseconds; 0 = at once) ---
-  void PushKey(int code, double atMs = 0);  // one byte
+  void PushKey(int code, double atMs = 0);          // one byte
   void PushKeys(std::string_view text, double atMs = 0);
   void PushExtended(int scanCode, double atMs = 0);  // 0 then the scan code
   // Mouse in screen pixels (the driver's x is twice this); buttons bit 0 left,
@@ -32,13 +32,13 @@ class HeadlessPlatform : public Platform {
   // --- observation ---
   double NowMs() const { return static_cast<double>(nowUs_) / 1000.0; }
   void AdvanceMs(double ms);
-  std::string console;     // everything written to the console
-  std::string errors;      // everything written to standard error
-  std::vector<int> tones;  // every SoundOn frequency, 0 for SoundOff
-  int beepCount() const;   // count of 1000 Hz tones (each Beep starts with one)
+  std::string console;         // everything written to the console
+  std::string errors;          // everything written to standard error
+  std::vector<int> tones;      // every SoundOn frequency, 0 for SoundOff
+  int beepCount() const;       // count of 1000 Hz tones (each Beep starts with one)
   bool displayOpen = false;
   int paletteUploads = 0;
-  int framesPresented = 0;          // PresentNow calls
+  int framesPresented = 0;  // PresentNow calls
   bool passConsoleThrough = false;  // --headless runs write to the real console
   bool failDisplay = false;         // make StartDisplay fail, for tests
   std::deque<int> consoleKeys;      // answers for ConsoleReadKey (Enter when empty)
@@ -81,7 +81,7 @@ class HeadlessPlatform : public Platform {
     enum Kind { kKey, kMouse } kind;
     int a, b, c;
   };
-  void Poll();  // small time step, then apply due events
+  void Poll();            // small time step, then apply due events
   void ApplyDueEvents();
   void Schedule(const Event& e);
 

@@ -111,6 +111,7 @@ larvium() {
     echo "window_cpu: $1 ran no tick" >&2
     exit 1
   fi
+  sleep 1
   win=$(xdotool search --pid "$pid" --name '^Larvium$' 2>/dev/null | tail -n1 || true)
   case $3 in
     map) xdotool key --window "$win" m ;;

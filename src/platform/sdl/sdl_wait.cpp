@@ -50,6 +50,9 @@ bool SdlPlatform::FramePending() const {
 int SdlPlatform::WaitForTickOrInput(uint8_t reference, int stepMs) {
   const uint64_t start = NowUs();
   const uint64_t inputsBefore = inputsArrived_;
+  // What the program drew before it waits is shown at once, rather than
+  // waking the wait again only to present it when the frame's turn comes.
+  if (window_ != nullptr && FramePending()) nextFrameUs_ = 0;
   Service();
   for (;;) {
     const uint64_t now = NowUs();

@@ -47,6 +47,7 @@ void BlackPalette() {
 
 void WaitNextTick() {
   while (Plat().ClockTick() == Shell.LastClockTick && !Plat().KeyAvailable()) {
+    Plat().WaitForTickOrInput(Shell.LastClockTick, 0);
   }
   Shell.LastClockTick = Plat().ClockTick();
 }

@@ -17,6 +17,11 @@ Platform& Plat() { return *gActive; }
 void InstallPlatform(Platform* platform) { gActive = platform; }
 bool PlatformInstalled() { return gActive != nullptr; }
 
+int Platform::WaitForTickOrInput(uint8_t /*reference*/, int stepMs) {
+  if (stepMs > 0) DelayMs(stepMs);
+  return 1;
+}
+
 [[noreturn]] void ExitProgram(int code) { throw ProgramExit{code}; }
 
 void SoundOnHz(int hz) {

@@ -75,6 +75,13 @@ class Platform {
   virtual uint8_t ClockTick() = 0;  // low byte of an 18.2 Hz counter
   virtual void DelayMs(int ms) = 0;
   virtual void WaitVerticalRetrace() = 0;  // returns as a (70 Hz) retrace ends
+  // One step of a wait for the clock: returns once ClockTick() differs from
+  // reference, a key or a mouse press arrives, or a quit is asked, and gives
+  // the time it took as a count of 1 ms steps (at least 1), which is how the
+  // idle counter measures spare time.  A backend that cannot sleep on its
+  // input (the headless one) takes a single step of stepMs milliseconds and
+  // counts one, so the callers loop on it exactly as on DelayMs(stepMs).
+  virtual int WaitForTickOrInput(uint8_t reference, int stepMs);
 
   // --- speaker ---
   virtual void SoundOn(int hz) = 0;  // 18 Hz and below ignored by the caller-side Beep rules
@@ -87,6 +94,9 @@ class Platform {
   virtual void CloseDisplay() = 0;  // back to the text console
   // The colour registers changed (all 256 at once); the next present uses them.
   virtual void PaletteChanged() {}
+  // The program drew one step of a picture that changes faster than it waits
+  // (the flood of a new map): show the screen as it is now, on the next frame.
+  virtual void PresentNow() {}
 
   // --- console (text before graphics start and after they end) ---
   virtual void ConsoleWrite(std::string_view text);  // standard output

@@ -57,10 +57,17 @@ void RunSimulation() {
     RunSimulationTick();
     RecordExperimentTick();
 
+    // The pacing wait: the body runs at least once, so keys are handled every
+    // tick.  While the wait is paced the platform sleeps until the clock ticks
+    // or input arrives, counting the 1 ms steps a plain delay loop would make.
     do {
       HandleCommandKeys();
-      ++Shell.IdleCount;
-      Plat().DelayMs(1);
+      if (Shell.TimingControl && Shell.GraphicsOn) {
+        Shell.IdleCount += Plat().WaitForTickOrInput(pacingReference, 1);
+      } else {
+        ++Shell.IdleCount;
+        Plat().DelayMs(1);
+      }
     } while (Plat().ClockTick() == pacingReference && Shell.TimingControl && Shell.GraphicsOn);
     pacingReference = Plat().ClockTick();
     Shell.LastClockTick = pacingReference;

@@ -5,9 +5,9 @@
 #include "gfx/fonts.h"
 #include "gfx/pointer.h"
 #include "platform/platform.h"
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
-#include "program/shell_state.h"
 
 void QuitPrompt() {
   CopyScreenToBack(0, 0, 319, 199);
@@ -60,8 +60,8 @@ void MapModeScreen() {
     }
     DrawImageScreenMasked(cx - 2, cy - 2, Images.PointerImages[1]);
 
-    // Until the clock ticks, a key arrives or a button goes down.  The 1 ms
-    // steps keep the wait from spinning a whole core.
+    // Until the clock ticks, a key arrives or a button goes down.  The
+    // platform sleeps in between (1 ms steps where it cannot sleep on input).
     const uint8_t start = Plat().ClockTick();
     int px = cx, py = cy;
     key = -1;
@@ -73,7 +73,7 @@ void MapModeScreen() {
       }
       ReadPointerAny(&px, &py, &down);
       if (key >= 0 || down || Plat().ClockTick() != start) break;
-      Plat().DelayMs(1);
+      Plat().WaitForTickOrInput(start, 1);
     }
     CopyBackToScreen(cx - 2, cy - 2, cx + 2, cy + 2);
     cx = px;

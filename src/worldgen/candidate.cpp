@@ -8,6 +8,7 @@
 #include "gfx/gfx_state.h"
 #include "gfx/graphics_lib.h"
 #include "gfx/palette.h"
+#include "platform/platform.h"
 #include "program/shell_state.h"
 #include "sim/simulation.h"
 #include "text/format.h"
@@ -85,6 +86,9 @@ FloodResult FloodCandidate(const CandidateHeights& heights, int waterTarget) {
     UploadPalette();
     percent = NearestHalfEven(static_cast<int64_t>(water) * 100, kCellCount);
     TextScreenOnBlack(kWaterTextX, kPromptLineY, "Water: " + ZeroPad(percent, 2) + "%", 255, 1);
+    // The flood runs far faster than the display refreshes; each level is
+    // shown, as the water rises.
+    Plat().PresentNow();
   } while (percent < waterTarget && level < kHighestSeaLevel);
   Shell.SeaLevel = static_cast<int16_t>(level);
   return {level, percent};

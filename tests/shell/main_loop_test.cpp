@@ -1,5 +1,7 @@
 // The main loop: ticks, pacing, the idle counter, the tick bound, quitting
 // from outside and the extinction stop.
+#include <cmath>
+
 #include "platform/platform.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
@@ -35,6 +37,33 @@ TEST_F(MainLoopTest, RunsTheBoundedTicksPacedToTheClock) {
   ::Run.tickLimit = 0;  // no tick at all
   RunSimulation();
   EXPECT_EQ(Shell.TickCount, 20);
+}
+
+// A backend that sleeps through the pacing wait as the window does: the
+// clock jumps to the next tick and the wait counts its milliseconds.
+class SleepingPlatform : public HeadlessPlatform {
+ public:
+  int WaitForTickOrInput(uint8_t reference, int /*stepMs*/) override {
+    const double start = NowMs();
+    while (ClockTick() == reference) AdvanceMs(0.1);
+    waitedMs = NowMs() - start;
+    ++waits;
+    return static_cast<int>(std::ceil(waitedMs));
+  }
+  double waitedMs = 0;
+  int waits = 0;
+};
+
+TEST_F(MainLoopTest, TheIdleCounterIsTheMillisecondsThePacingWaitSlept) {
+  SleepingPlatform sleeper;
+  InstallPlatform(&sleeper);
+  ::Run.tickLimit = 3;
+  RunSimulation();
+  InstallPlatform(&platform);
+  EXPECT_EQ(sleeper.waits, 3) << "one wait a tick";
+  // Counted as a loop of 1 ms delays counts: a step a millisecond, less one.
+  EXPECT_EQ(Shell.IdleCount, static_cast<int>(std::ceil(sleeper.waitedMs)) - 1);
+  EXPECT_GE(Shell.IdleCount, 40);
 }
 
 TEST_F(MainLoopTest, TimingControlOrGraphicsOffMeansNoWait) {

@@ -75,6 +75,36 @@ TEST_F(WorldFlood, LandRampRunsFromDarkToLightBrown) {
   EXPECT_EQ(0, std::memcmp(platform.colourRegisters, pal.data(), kPaletteBytes)) << "uploaded";
 }
 
+// Records, at every frame the flood asks to be shown, how high the water
+// stands in the colour registers.
+class FloodWatcher : public HeadlessPlatform {
+ public:
+  void PresentNow() override {
+    HeadlessPlatform::PresentNow();
+    int level = 1;
+    while (level < 255 && colourRegisters[3 * (level + 1)] == 0 &&
+           colourRegisters[3 * (level + 1) + 1] == 0 &&
+           colourRegisters[3 * (level + 1) + 2] == 32) {
+      ++level;
+    }
+    levels.push_back(level);
+  }
+  std::vector<int> levels;
+};
+
+TEST_F(WorldFlood, EveryLevelOfTheFloodIsPresentedAsItRises) {
+  FloodWatcher watcher;
+  InstallPlatform(&watcher);
+  // 2 % of the world a level from height 2 on: 10 % is reached at level 6.
+  auto heights = Heights({{2, 900}, {3, 900}, {4, 900}, {5, 900}, {6, 900}}, 200);
+  SetLandRamp();
+  const FloodResult flood = FloodCandidate(*heights, 10);
+  ASSERT_EQ(flood.seaLevel, 6);
+  EXPECT_EQ(watcher.levels, (std::vector<int>{2, 3, 4, 5, 6}));
+  EXPECT_EQ(watcher.framesPresented, 5);
+  InstallPlatform(&platform);
+}
+
 TEST(TerrainLevels, SpreadHeightsAboveTheSeaOverFifteenLevels) {
   const struct {
     int h, seaLevel, level;

@@ -38,6 +38,7 @@ class HeadlessPlatform : public Platform {
   int beepCount() const;       // count of 1000 Hz tones (each Beep starts with one)
   bool displayOpen = false;
   int paletteUploads = 0;
+  int framesPresented = 0;  // PresentNow calls
   bool passConsoleThrough = false;  // --headless runs write to the real console
   bool failDisplay = false;         // make StartDisplay fail, for tests
   std::deque<int> consoleKeys;      // answers for ConsoleReadKey (Enter when empty)
@@ -57,6 +58,7 @@ class HeadlessPlatform : public Platform {
   bool StartDisplay(std::string* reason) override;
   void CloseDisplay() override;
   void PaletteChanged() override { ++paletteUploads; }
+  void PresentNow() override { ++framesPresented; }
   void ConsoleWrite(std::string_view text) override;
   void ErrorWrite(std::string_view text) override;
   // Only a run that writes to the real console can have a terminal there.

@@ -30,6 +30,8 @@ constexpr uint64_t kSpinNapUs = 1000;
 constexpr uint64_t kShortestClickUs = 60000;
 // Room left for the window's title bar when choosing the starting size.
 constexpr int kDecorationAllowance = 32;
+// The longest a blocking key read sleeps before it looks at a quit signal.
+constexpr uint64_t kQuietWaitUs = 100000;
 
 // The first frame boundary after the given time.
 uint64_t NextFrameBoundary(uint64_t us) {
@@ -85,15 +87,15 @@ int SdlPlatform::ReadKey() {
     int byte = keys_.ReadByte();
     if (byte >= 0) return byte;
     if (QuitRequested()) return kKeyEsc;
-    // Sleep until an event comes or the next frame is due, whichever is first.
-    uint64_t now = NowUs();
-    int waitMs = static_cast<int>(
-        std::clamp<uint64_t>((nextFrameUs_ - std::min(now, nextFrameUs_)) / 1000, 1, 10));
-    SDL_Event event;
-    if (window_ != nullptr && SDL_WaitEventTimeout(&event, waitMs)) {
-      HandleEvent(event);
-    } else if (window_ == nullptr) {
-      SDL_Delay(static_cast<Uint32>(waitMs));
+    // Sleep until an event comes or, when the picture changed, until the next
+    // frame is due; a quit signal is looked at every tenth of a second.
+    const uint64_t now = NowUs();
+    uint64_t deadline = now + kQuietWaitUs;
+    if (window_ == nullptr) {
+      SleepUntilUs(now + 10000);
+    } else {
+      if (FramePending()) deadline = std::min(deadline, std::max(now, nextFrameUs_));
+      WaitForEventsUntilUs(deadline);
     }
     Service(true);
   }
@@ -201,11 +203,7 @@ bool SdlPlatform::StartDisplay(std::string* reason) {
   WatchXConnection();
   SDL_SetWindowMinimumSize(window_, kScreenWidth, pictureH);
 
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) return fail("cannot draw into the window");
-  texture_ = CreateScreenTexture();
-  if (texture_ == nullptr) return fail("cannot make the screen texture");
+  if (!OpenPresenter()) return fail("cannot draw into the window");
 
   SDL_StartTextInput();
   focused_ = true;
@@ -218,6 +216,26 @@ bool SdlPlatform::StartDisplay(std::string* reason) {
   return true;
 }
 
+bool SdlPlatform::OpenPresenter() {
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  // OpenGL drawn by the CPU scales, converts and copies the whole window for
+  // every frame; the window's surface, where only what changed is scaled and
+  // sent, costs a fraction of that.  A renderer the user asks for is kept.
+  if (renderer_ != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
+      RendererIsSoftwareGl(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    // The surface itself must not be a renderer's texture again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (surface_.Start(window_)) return true;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  }
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) return false;
+  texture_ = CreateScreenTexture();
+  return texture_ != nullptr;
+}
+
 SDL_Texture* SdlPlatform::CreateScreenTexture() {
   SDL_Texture* texture =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -227,6 +245,7 @@ SDL_Texture* SdlPlatform::CreateScreenTexture() {
 }
 
 void SdlPlatform::CloseDisplay() {
+  surface_.Stop();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) {
@@ -310,6 +329,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       // The renderer lost its textures; without a new one nothing is shown,
       // but the program runs on.
+      if (renderer_ == nullptr) return;
       if (texture_ != nullptr) SDL_DestroyTexture(texture_);
       texture_ = CreateScreenTexture();
       redrawNeeded_ = true;
@@ -328,11 +348,15 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
         if (!event.key.repeat) ToggleFullscreen();
       } else if (result.hasKey) {
         keys_.Push(result.key);
+        ++inputsArrived_;
       }
       break;
     }
     case SDL_TEXTINPUT:
-      for (DosKey key : TranslateTextInput(event.text.text)) keys_.Push(key);
+      for (DosKey key : TranslateTextInput(event.text.text)) {
+        keys_.Push(key);
+        ++inputsArrived_;
+      }
       break;
     case SDL_MOUSEMOTION:
       HandleMouseMotion(event.motion.x, event.motion.y);
@@ -369,6 +393,7 @@ void SdlPlatform::HandleMouseButton(int bit, bool down) {
   const uint64_t now = NowUs();
   if (down) {
     heldButtons_ |= bit;
+    ++inputsArrived_;
     latchedButtons_ &= ~bit;
     pressedAtUs_[index] = now;
   } else {
@@ -430,7 +455,11 @@ SdlPlatform::PointerState SdlPlatform::CurrentPointer() const {
 
 PictureRect SdlPlatform::OutputPicture() const {
   int w = 0, h = 0;
-  if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (renderer_ != nullptr) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  } else if (surface_.Started()) {
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+  }
   return FitPicture(w, h, options_.square);
 }
 
@@ -445,10 +474,21 @@ void SdlPlatform::PresentIfChanged() {
   std::memcpy(shownScreen_.data(), screen, visible);
   std::memcpy(shownRegisters_.data(), colourRegisters, kPaletteBytes);
   shownPointer_ = pointer;
-  if (RenderFrame()) {
-    SDL_RenderPresent(renderer_);
+  if (ShowFrame()) {
     redrawNeeded_ = false;
+    ++framesPresented_;
   }
+}
+
+bool SdlPlatform::ShowFrame() {
+  if (surface_.Started()) {
+    ConvertScreen(screen, colourRegisters, frame_.data());
+    DrawDriverPointer(mouse, frame_.data());
+    return surface_.Present(frame_.data(), options_.square, redrawNeeded_);
+  }
+  if (!RenderFrame()) return false;
+  SDL_RenderPresent(renderer_);
+  return true;
 }
 
 bool SdlPlatform::RenderFrame() {
@@ -469,8 +509,17 @@ bool SdlPlatform::CaptureFrame(std::vector<uint32_t>* pixels, int* width, int* h
     if (error) *error = std::string(what) + ": " + SDL_GetError();
     return false;
   };
-  if (renderer_ == nullptr) return fail("no window");
+  if (window_ == nullptr) return fail("no window");
   Service(true);
+  if (surface_.Started()) {
+    ConvertScreen(screen, colourRegisters, frame_.data());
+    DrawDriverPointer(mouse, frame_.data());
+    if (!surface_.Present(frame_.data(), options_.square, true))
+      return fail("cannot draw the frame");
+    if (!surface_.ReadBack(pixels, width, height)) return fail("cannot read the window back");
+    return true;
+  }
+  if (renderer_ == nullptr) return fail("no window");
   if (!RenderFrame()) return fail("cannot draw the frame");
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);

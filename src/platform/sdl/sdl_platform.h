@@ -19,6 +19,7 @@
 #include "platform/sdl/key_buffer.h"
 #include "platform/sdl/sdl_geometry.h"
 #include "platform/sdl/sdl_tone.h"
+#include "platform/sdl/surface_presenter.h"
 
 struct SdlOptions {
   int scale = 0;  // window size in whole multiples; 0 = the largest that fits the desktop
@@ -39,6 +40,8 @@ class SdlPlatform : public Platform {
   uint8_t ClockTick() override;
   void DelayMs(int ms) override;
   void WaitVerticalRetrace() override;
+  int WaitForTickOrInput(uint8_t reference, int stepMs) override;
+  void PresentNow() override;
   void SoundOn(int hz) override;
   void SoundOff() override;
   bool StartDisplay(std::string* reason) override;
@@ -50,9 +53,14 @@ class SdlPlatform : public Platform {
   bool SoundDeviceOpen() const { return tone_.DeviceOpen(); }
   // Where the picture sits in the renderer's output.
   PictureRect OutputPicture() const;
+  // The window's surface presents the frames (no renderer).
+  bool PresentsThroughSurface() const { return surface_.Started(); }
+  const SurfacePresenter& surfacePresenter() const { return surface_; }
   // Draws the current frame as presenting does, reads the whole output back
   // (0xAARRGGBB, row by row) and presents it.
   bool CaptureFrame(std::vector<uint32_t>* pixels, int* width, int* height, std::string* error);
+  // Frames presented since the display started.
+  uint64_t FramesPresented() const { return framesPresented_; }
 
  private:
   struct PointerState {
@@ -73,7 +81,14 @@ class SdlPlatform : public Platform {
   void ReleaseShortClicks(uint64_t nowUs);
   void FollowProgramPointer();
   void PresentIfChanged();
-  bool RenderFrame();
+  // Waiting (sdl_wait.cpp): sleeps on the window system's connection until
+  // an event comes or the deadline passes, and handles what came.
+  void WaitForEventsUntilUs(uint64_t deadlineUs);
+  // The screen, the palette or the pointer differ from what the window shows.
+  bool FramePending() const;
+  bool RenderFrame();  // through the renderer, not yet presented
+  bool ShowFrame();    // the current frame, through whichever is in use
+  bool OpenPresenter();
   SDL_Texture* CreateScreenTexture();
   void ToggleFullscreen();
   void SetOsCursorShown(bool shown);
@@ -85,9 +100,14 @@ class SdlPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // Where OpenGL would be drawn in software the window's surface is used
+  // instead of the renderer (then renderer_ stays null).
+  SurfacePresenter surface_;
   bool videoStarted_ = false;
 
   KeyBuffer keys_;
+  uint64_t inputsArrived_ = 0;  // keys and button presses handled so far
+  uint64_t framesPresented_ = 0;
   SquareTone tone_;
   bool focused_ = true;
   bool osCursorShown_ = true;

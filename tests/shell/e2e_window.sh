@@ -119,12 +119,14 @@ mode=$(od -An -tu1 -j $((263362 + 30)) -N1 Larvium.SIM | tr -d ' ')
 grep -q 'Larvium v1.13' out.txt || fail "no banner on the console"
 first=$(( $(lines) - 1 ))
 
-# Continued from the save, then ended from outside (SIGTERM, as a closed
-# window is): quit-and-save, exit 0, and the saved tick count has grown.
+# Continued from the save with a setting and the run's summary and chart, then
+# ended from outside (SIGTERM, as a closed window is): quit-and-save, exit 0,
+# the saved tick count has grown, and the summary and chart are written.
 tickAt() { od -An -tu4 -j $((263362 + 24)) -N4 Larvium.SIM | tr -d ' '; }
 savedTicks=$(tickAt)
 rm -f stats.csv
-"$exe" --continue --nosound --scale 2 --stats stats.csv >out.txt 2>err.txt </dev/null &
+"$exe" --continue --nosound --scale 2 --stats stats.csv --set herb-incubation=60 \
+  --summary summary.json --plot plot.png >out.txt 2>err.txt </dev/null &
 pid=$!
 win=""
 for _ in $(seq 100); do
@@ -146,4 +148,6 @@ wait "$pid" || rc=$?
 pid=""
 (( rc == 0 )) || fail "exit code $rc after SIGTERM"
 (( $(tickAt) > savedTicks + 9 )) || fail "the continued world was not saved on SIGTERM"
+grep -q '"herb-incubation": 60' summary.json || fail "no summary with the setting"
+[[ "$(head -c 4 plot.png | tail -c 3)" == PNG ]] || fail "no chart"
 echo "e2e_window: passed ($first ticks, then $(( $(lines) - 1 )) continued)"

@@ -98,6 +98,12 @@ TEST_F(ExperimentRun, StatsEveryThinsTheLinesAndAlwaysWritesTheLastTick) {
     for (int t : c.ticks) fourEach.insert(fourEach.end(), 4, t);
     EXPECT_EQ(genesTicks, fourEach) << c.every;
   }
+  // A continued world keeps the rhythm of its own tick count: from 1000,
+  // 450 more ticks give the lines of 1200 and of the last, 1450.
+  ASSERT_EQ(Run({"--continue", "--ticks", "450", "--stats", "s.csv", "--stats-every", "300"}), 0);
+  std::vector<int> continued;
+  for (const auto& row : CsvRows("s.csv")) continued.push_back(std::stoi(row[0]));
+  EXPECT_EQ(continued, (std::vector<int>{1200, 1450}));
   // Without --stats-every, every tick has its line.
   ASSERT_EQ(Run({"--new", "--seed", "3", "--ticks", "50", "--stats", "s.csv"}), 0);
   EXPECT_EQ(CsvRows("s.csv").size(), 50u);

@@ -59,8 +59,7 @@ void WriteLines(int64_t tick, const SeriesCounts& c) {
   if (Experiment.genes) {
     DietGeneStats stats[4];
     CountGeneStats(stats);
-    Put(Experiment.genes, &Experiment.genesFailed,
-        GenesCsvLines(static_cast<int32_t>(tick), stats));
+    Put(Experiment.genes, &Experiment.genesFailed, GenesCsvLines(tick, stats));
   }
 }
 

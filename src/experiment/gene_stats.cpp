@@ -137,7 +137,7 @@ std::string GenesCsvHeader() {
          ",male_share,speed_mean,vision_range_mean,max_energy_mean,maturation_mean,age_mean\n";
 }
 
-std::string GenesCsvLines(int32_t tick, const DietGeneStats stats[4]) {
+std::string GenesCsvLines(int64_t tick, const DietGeneStats stats[4]) {
   std::string lines;
   for (int diet : kCsvDietOrder) {
     const DietGeneStats& s = stats[diet];

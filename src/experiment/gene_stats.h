@@ -20,7 +20,7 @@ void CountGeneStats(DietGeneStats out[4]);
 // the diets in the order herbivore, carnivore, omnivore, abnormal.  A diet
 // with no members has its count 0 and empty fields.
 std::string GenesCsvHeader();
-std::string GenesCsvLines(int32_t tick, const DietGeneStats stats[4]);
+std::string GenesCsvLines(int64_t tick, const DietGeneStats stats[4]);
 
 // The diet names of the CSV files and the summary, by Diet code.
 const char* DietName(int diet);

@@ -18,7 +18,7 @@
 #include "shell/options.h"
 #include "shell/session.h"
 #include "sim/world.h"
-#include "support/temp_dir.h"
+#include "support/working_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -48,18 +48,12 @@ std::vector<std::vector<std::string>> CsvRows(const fs::path& path) {
   return rows;
 }
 
-class ExperimentRun : public ::testing::Test {
+class ExperimentRun : public WorkingFolderTest {
  protected:
+  ExperimentRun() : WorkingFolderTest("larvium-experiment-") {}
   void SetUp() override {
-    previous_ = fs::current_path();
-    dir_ = MakeTempDir("larvium-experiment-");
-    ASSERT_FALSE(dir_.empty());
-    fs::current_path(dir_);
+    WorkingFolderTest::SetUp();
     SetExecutableDirectory(LARVIUM_BUILD_DIR);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
   }
 
   // A headless run with the given arguments after --headless.
@@ -71,9 +65,6 @@ class ExperimentRun : public ::testing::Test {
     HeadlessPlatform own;
     return RunLarvium(parsed.line, platform ? *platform : own);
   }
-
-  fs::path previous_;
-  fs::path dir_;
 };
 
 TEST_F(ExperimentRun, StatsEveryThinsTheLinesAndAlwaysWritesTheLastTick) {

@@ -28,7 +28,7 @@
 #include "shell/options.h"
 #include "shell/session.h"
 #include "sim/world.h"
-#include "support/temp_dir.h"
+#include "support/working_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -52,18 +52,12 @@ int InChild(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
-class SavedWorldTest : public ::testing::Test {
+class SavedWorldTest : public WorkingFolderTest {
  protected:
+  SavedWorldTest() : WorkingFolderTest("larvium-saved-world-") {}
   void SetUp() override {
-    previous_ = fs::current_path();
-    dir_ = MakeTempDir("larvium-saved-world-").string();
-    ASSERT_FALSE(dir_.empty());
-    fs::current_path(dir_);
+    WorkingFolderTest::SetUp();
     SetExecutableDirectory(LARVIUM_BUILD_DIR);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
   }
 
   int RunWith(HeadlessPlatform& p, uint64_t ticks, std::vector<std::string> extra = {}) {
@@ -73,9 +67,6 @@ class SavedWorldTest : public ::testing::Test {
     EXPECT_TRUE(parsed.ok) << parsed.error;
     return RunLarvium(parsed.line, p);
   }
-
-  fs::path previous_;
-  fs::path dir_;
 };
 
 TEST_F(SavedWorldTest, ADamagedSaveIsMovedAsideAndTheNewWorldSavesNormally) {

@@ -15,11 +15,11 @@
 
 #include "files/resources.h"
 #include "platform/headless/headless_platform.h"
+#include "program/shell_state.h"
 #include "shell/options.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
-#include "program/shell_state.h"
-#include "support/temp_dir.h"
+#include "support/working_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -46,18 +46,12 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public WorkingFolderTest {
  protected:
+  SessionTest() : WorkingFolderTest("larvium-session-") {}
   void SetUp() override {
-    previous_ = fs::current_path();
-    dir_ = MakeTempDir("larvium-session-").string();
-    ASSERT_FALSE(dir_.empty());
-    fs::current_path(dir_);
+    WorkingFolderTest::SetUp();
     SetExecutableDirectory(LARVIUM_BUILD_DIR);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
   }
 
   // A seeded headless run of `ticks` ticks with the given extra arguments.
@@ -73,9 +67,6 @@ class SessionTest : public ::testing::Test {
   // prompt after it waits for the next scripted key, so keys meant for the
   // running simulation are scripted after a Y that keeps the map.
   static void KeepMapAt(HeadlessPlatform& p, double ms) { p.PushKey('Y', ms); }
-
-  fs::path previous_;
-  fs::path dir_;
 };
 
 TEST_F(SessionTest, ANewWorldRunsItsTicksAndIsSaved) {

@@ -127,3 +127,25 @@ class SimTest : public ::testing::Test {
 
   HeadlessPlatform platform_;
 };
+
+// A hash of what a tick changes, the clock aside: the grids, both tables, the
+// bug tick count, the lifespans and both histories.
+inline uint64_t Fnv(uint64_t h, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+  return h;
+}
+
+inline uint64_t WorldHash() {
+  uint64_t h = 0xCBF29CE484222325ull;
+  h = Fnv(h, Sim.AltMap, kCellCount);
+  h = Fnv(h, Sim.FoodMap, kCellCount);
+  h = Fnv(h, Sim.BugMap, kCellCount);
+  h = Fnv(h, Sim.Bugs, sizeof(BugRec) * kBugSlots);
+  h = Fnv(h, Sim.BugExt, sizeof(BugExtRec) * kBugSlots);
+  h = Fnv(h, &Sim.BugTickCount, sizeof Sim.BugTickCount);
+  h = Fnv(h, Census.LifespanLimit, sizeof Census.LifespanLimit);
+  h = Fnv(h, Census.PopHistoryLog, sizeof Census.PopHistoryLog);
+  h = Fnv(h, Census.PopHistoryLinear, sizeof Census.PopHistoryLinear);
+  return h;
+}

@@ -7,23 +7,6 @@
 
 namespace {
 
-uint64_t Fnv(uint64_t h, const void* data, size_t size) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
-  return h;
-}
-
-uint64_t WorldHash() {
-  uint64_t h = 0xCBF29CE484222325ull;
-  h = Fnv(h, Sim.FoodMap, kCellCount);
-  h = Fnv(h, Sim.BugMap, kCellCount);
-  h = Fnv(h, Sim.Bugs, sizeof(BugRec) * kBugSlots);
-  h = Fnv(h, Sim.BugExt, sizeof(BugExtRec) * kBugSlots);
-  h = Fnv(h, Census.PopHistoryLog, sizeof Census.PopHistoryLog);
-  h = Fnv(h, Census.PopHistoryLinear, sizeof Census.PopHistoryLinear);
-  return h;
-}
-
 // The same seeded world, its clock set to start, after ticks ticks.
 uint64_t WorldAfter(uint32_t start, int ticks) {
   ResetShellState();

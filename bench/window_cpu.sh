@@ -16,6 +16,9 @@
 # hold, before any key).  The machine's load is printed first: compare only
 # figures of one run.
 set -euo pipefail
+NAME=window_cpu
+# shellcheck source=tests/shell/window_helpers.sh
+source "$(dirname "$0")/../tests/shell/window_helpers.sh"
 
 seconds=10
 rounds=1
@@ -89,12 +92,7 @@ larvium() {
   dir=$(mktemp -d -p "$work")
   (cd "$dir" && exec "$1" "${args[@]}" >out.txt 2>err.txt </dev/null) &
   pid=$!
-  win=""
-  for _ in $(seq 100); do
-    win=$(xdotool search --pid "$pid" --name '^Larvium$' 2>/dev/null | head -n1 || true)
-    [[ -n "$win" ]] && break
-    sleep 0.1
-  done
+  win=$(wait_for_window "$pid")
   [[ -n "$win" ]] || { echo "window_cpu: no window" >&2; exit 1; }
   xdotool windowfocus "$win" 2>/dev/null || true
   for _ in $(seq 120); do

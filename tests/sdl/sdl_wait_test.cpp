@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_platform.h"
+#include "sdl_window_fixture.h"
 
 namespace {
 
@@ -28,31 +29,15 @@ long ThreadSleeps() {
   return usage.ru_nvcsw;
 }
 
-class SdlWindowWait : public testing::Test {
+class SdlWindowWait : public SdlWindowFixture {
  protected:
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    const bool required = std::getenv("LARVIUM_REQUIRE_DISPLAY") != nullptr;
-    if (display == nullptr || *display == '\0') {
-      if (required) FAIL() << "no DISPLAY although one is required";
-      GTEST_SKIP() << "no display";
-    }
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SdlOptions options;
-    options.scale = 2;
-    platform = CreateSdlPlatform(options);
-    InstallPlatform(platform.get());
-    std::string reason;
-    if (!platform->StartDisplay(&reason)) {
-      if (required) FAIL() << "no window: " << reason;
-      GTEST_SKIP() << "no window: " << reason;
-    }
+    SdlWindowFixture::SetUp();
+    if (IsSkipped() || HasFailure()) return;
     platform->DelayMs(50);  // the window's first events
   }
   void TearDown() override {
-    if (platform) platform->CloseDisplay();
-    InstallPlatform(nullptr);
+    SdlWindowFixture::TearDown();
     unsetenv("SDL_RENDER_DRIVER");
   }
 
@@ -71,7 +56,6 @@ class SdlWindowWait : public testing::Test {
     });
   }
 
-  std::unique_ptr<SdlPlatform> platform;
   std::thread pusher;
 };
 

@@ -18,6 +18,7 @@
 
 #include "platform/sdl/sdl_frame.h"
 #include "platform/sdl/sdl_platform.h"
+#include "sdl_window_fixture.h"
 
 namespace {
 
@@ -33,32 +34,8 @@ uint32_t Rgb(int r6, int g6, int b6) {
          ExpandComponent(static_cast<uint8_t>(b6));
 }
 
-class SdlWindow : public testing::Test {
+class SdlWindow : public SdlWindowFixture {
  protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    const bool required = std::getenv("LARVIUM_REQUIRE_DISPLAY") != nullptr;
-    if (display == nullptr || *display == '\0') {
-      if (required) FAIL() << "no DISPLAY although one is required";
-      GTEST_SKIP() << "no display";
-    }
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SdlOptions options;
-    options.scale = 2;
-    platform = CreateSdlPlatform(options);
-    InstallPlatform(platform.get());
-    std::string reason;
-    if (!platform->StartDisplay(&reason)) {
-      if (required) FAIL() << "no window: " << reason;
-      GTEST_SKIP() << "no window: " << reason;
-    }
-  }
-  void TearDown() override {
-    if (platform) platform->CloseDisplay();
-    InstallPlatform(nullptr);
-  }
-
   Capture Grab() {
     Capture c;
     std::string error;
@@ -132,8 +109,6 @@ class SdlWindow : public testing::Test {
     }
     return keys;
   }
-
-  std::unique_ptr<SdlPlatform> platform;
 };
 
 TEST_F(SdlWindow, ShowsTheScreenThroughTheRegistersWithAspectAndLetterbox) {

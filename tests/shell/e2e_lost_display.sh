@@ -7,6 +7,9 @@
 #
 #   tests/shell/e2e_lost_display.sh path/to/larvium
 set -euo pipefail
+NAME=e2e_lost_display
+# shellcheck source=tests/shell/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
 
 exe=$(readlink -f "${1:?usage: e2e_lost_display.sh path/to/larvium}")
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
@@ -22,13 +25,6 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$work"
-
-fail() {
-  echo "e2e_lost_display: $*" >&2
-  echo "--- stdout" >&2; cat out.txt >&2 || true
-  echo "--- stderr" >&2; cat err.txt >&2 || true
-  exit 1
-}
 
 # Starts a virtual X server on a free display; it writes the number it took.
 start_x() {
@@ -46,12 +42,7 @@ start_x() {
 start_larvium() {
   "$exe" --seed 5 --nosound --scale 2 --stats stats.csv "$@" >out.txt 2>err.txt </dev/null &
   pid=$!
-  win=""
-  for _ in $(seq 100); do
-    win=$(xdotool search --pid "$pid" --name '^Larvium$' 2>/dev/null | head -n1 || true)
-    [[ -n "$win" ]] && break
-    sleep 0.1
-  done
+  win=$(wait_for_window "$pid")
   [[ -n "$win" ]] || fail "no window appeared"
 }
 

@@ -7,33 +7,17 @@
 #
 #   tests/shell/e2e_window.sh path/to/larvium
 set -euo pipefail
+NAME=e2e_window
+# shellcheck source=tests/shell/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
 
 exe=$(readlink -f "${1:?usage: e2e_window.sh path/to/larvium}")
 # In a sanitizer build the window system's own libraries (D-Bus, the X
 # client) keep allocations to the end; the program's own memory is checked
 # for leaks by the headless tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-if [[ -z "${DISPLAY:-}" || "${LARVIUM_E2E_INNER:-}" != 1 ]]; then
-  # The test runs inside xvfb-run.  When the virtual X server fails to start
-  # (another one taking the same display number at the same moment), the test
-  # itself never ran: that alone is tried again, a few times.  The inner run
-  # leaves a mark as soon as it starts, so a failure of the test is never
-  # retried.
-  started=$(mktemp -u)
-  for attempt in 1 2 3; do
-    status=0
-    LARVIUM_E2E_INNER=1 LARVIUM_E2E_STARTED="$started" \
-      xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$exe" || status=$?
-    if [[ -e "$started" ]]; then
-      rm -f "$started"
-      exit "$status"
-    fi
-    echo "e2e_window: the virtual X server did not start (attempt $attempt)" >&2
-    sleep 1
-  done
-  exit 1
-fi
-[[ -n "${LARVIUM_E2E_STARTED:-}" ]] && touch "$LARVIUM_E2E_STARTED"
+inside_xvfb_run || rerun_under_xvfb 1280x1024x24 "$0" "$exe"
+mark_started
 
 work=$(mktemp -d)
 pid=""
@@ -44,24 +28,12 @@ cleanup() {
 trap cleanup EXIT
 cd "$work"
 
-fail() {
-  echo "e2e_window: $*" >&2
-  echo "--- stdout" >&2; cat out.txt >&2 || true
-  echo "--- stderr" >&2; cat err.txt >&2 || true
-  exit 1
-}
-
 lines() { [[ -f stats.csv ]] && wc -l <stats.csv || echo 0; }
 
 "$exe" --seed 5 --nosound --scale 2 --stats stats.csv >out.txt 2>err.txt </dev/null &
 pid=$!
 
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --pid "$pid" --name '^Larvium$' 2>/dev/null | head -n1 || true)
-  [[ -n "$win" ]] && break
-  sleep 0.1
-done
+win=$(wait_for_window "$pid")
 [[ -n "$win" ]] || fail "no window appeared"
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win" || true
 
@@ -128,12 +100,7 @@ rm -f stats.csv
 "$exe" --continue --nosound --scale 2 --stats stats.csv --set herb-incubation=60 \
   --summary summary.json --plot plot.png >out.txt 2>err.txt </dev/null &
 pid=$!
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --pid "$pid" --name '^Larvium$' 2>/dev/null | head -n1 || true)
-  [[ -n "$win" ]] && break
-  sleep 0.1
-done
+win=$(wait_for_window "$pid")
 [[ -n "$win" ]] || fail "no window appeared for the continued world"
 xdotool windowfocus "$win" 2>/dev/null || true
 for _ in $(seq 60); do

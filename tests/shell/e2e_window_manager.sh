@@ -7,29 +7,17 @@
 #
 #   tests/shell/e2e_window_manager.sh path/to/larvium
 set -euo pipefail
+NAME=e2e_window_manager
+# shellcheck source=tests/shell/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
 
 exe=$(readlink -f "${1:?usage: e2e_window_manager.sh path/to/larvium}")
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 for tool in openbox wmctrl xdotool import convert compare; do
   command -v "$tool" >/dev/null || { echo "e2e_window_manager: $tool is missing" >&2; exit 1; }
 done
-if [[ -z "${DISPLAY:-}" || "${LARVIUM_E2E_INNER:-}" != 1 ]]; then
-  # As in e2e_window.sh: only a virtual X server that did not start is retried.
-  started=$(mktemp -u)
-  for attempt in 1 2 3; do
-    status=0
-    LARVIUM_E2E_INNER=1 LARVIUM_E2E_STARTED="$started" \
-      xvfb-run -a -s "-screen 0 1600x1200x24" "$0" "$exe" || status=$?
-    if [[ -e "$started" ]]; then
-      rm -f "$started"
-      exit "$status"
-    fi
-    echo "e2e_window_manager: the virtual X server did not start (attempt $attempt)" >&2
-    sleep 1
-  done
-  exit 1
-fi
-[[ -n "${LARVIUM_E2E_STARTED:-}" ]] && touch "$LARVIUM_E2E_STARTED"
+inside_xvfb_run || rerun_under_xvfb 1600x1200x24 "$0" "$exe"
+mark_started
 
 work=$(mktemp -d)
 pid=""
@@ -41,13 +29,6 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$work"
-
-fail() {
-  echo "e2e_window_manager: $*" >&2
-  echo "--- stdout" >&2; cat out.txt >&2 || true
-  echo "--- stderr" >&2; cat err.txt >&2 || true
-  exit 1
-}
 
 # The window manager, with a configuration folder of its own.
 export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
@@ -63,12 +44,7 @@ lines() { [[ -f stats.csv ]] && wc -l <stats.csv || echo 0; }
 
 "$exe" --seed 5 --nosound --scale 2 --stats stats.csv >out.txt 2>err.txt </dev/null &
 pid=$!
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --pid "$pid" --name '^Larvium$' 2>/dev/null | head -n1 || true)
-  [[ -n "$win" ]] && break
-  sleep 0.1
-done
+win=$(wait_for_window "$pid")
 [[ -n "$win" ]] || fail "no window appeared"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 press() { xdotool key --window "$win" "$@" || echo "e2e_window_manager: key $* not sent" >&2; }

@@ -25,10 +25,10 @@
 #include "files/saved_simulation.h"
 #include "platform/headless/headless_platform.h"
 #include "program/shell_state.h"
+#include "seeded_run_fixture.h"
 #include "shell/options.h"
 #include "shell/session.h"
 #include "sim/world.h"
-#include "support/working_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -52,21 +52,9 @@ int InChild(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
-class SavedWorldTest : public WorkingFolderTest {
+class SavedWorldTest : public SeededRunTest {
  protected:
-  SavedWorldTest() : WorkingFolderTest("larvium-saved-world-") {}
-  void SetUp() override {
-    WorkingFolderTest::SetUp();
-    SetExecutableDirectory(LARVIUM_BUILD_DIR);
-  }
-
-  int RunWith(HeadlessPlatform& p, uint64_t ticks, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--headless", "--seed", "7", "--ticks", std::to_string(ticks)};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const ParsedCommandLine parsed = ParseCommandLine(args);
-    EXPECT_TRUE(parsed.ok) << parsed.error;
-    return RunLarvium(parsed.line, p);
-  }
+  SavedWorldTest() : SeededRunTest("larvium-saved-world-") {}
 };
 
 TEST_F(SavedWorldTest, ADamagedSaveIsMovedAsideAndTheNewWorldSavesNormally) {

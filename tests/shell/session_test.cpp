@@ -16,10 +16,10 @@
 #include "files/resources.h"
 #include "platform/headless/headless_platform.h"
 #include "program/shell_state.h"
+#include "seeded_run_fixture.h"
 #include "shell/options.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
-#include "support/working_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -46,22 +46,9 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-class SessionTest : public WorkingFolderTest {
+class SessionTest : public SeededRunTest {
  protected:
-  SessionTest() : WorkingFolderTest("larvium-session-") {}
-  void SetUp() override {
-    WorkingFolderTest::SetUp();
-    SetExecutableDirectory(LARVIUM_BUILD_DIR);
-  }
-
-  // A seeded headless run of `ticks` ticks with the given extra arguments.
-  int RunWith(HeadlessPlatform& p, uint64_t ticks, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--headless", "--seed", "7", "--ticks", std::to_string(ticks)};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const ParsedCommandLine parsed = ParseCommandLine(args);
-    EXPECT_TRUE(parsed.ok) << parsed.error;
-    return RunLarvium(parsed.line, p);
-  }
+  SessionTest() : SeededRunTest("larvium-session-") {}
 
   // The title picture holds for about 31 s of virtual time; the first map
   // prompt after it waits for the next scripted key, so keys meant for the

@@ -36,6 +36,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LARVIUM_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# larvium-sweep runs its plans through GNU parallel, and submits them to a
+# cluster through Slurm's client when asked to; the charts' texts are set in
+# DejaVu Sans.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "parallel, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "slurm-client")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

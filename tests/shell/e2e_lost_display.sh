@@ -51,14 +51,7 @@ kill_x_and_wait() {
   kill -9 "$xpid"
   wait "$xpid" 2>/dev/null || true
   xpid=""
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program still runs without its X server"
-  rc=0
-  wait "$pid" || rc=$?
-  pid=""
+  wait_for_exit "the program still runs without its X server"
 }
 
 lines() { [[ -f stats.csv ]] && wc -l <stats.csv || echo 0; }

@@ -73,14 +73,7 @@ echo "e2e_window: paced CPU $(awk -v a="$c0" -v b="$c1" -v s="$t0" -v e="$t1" -v
 press Escape
 sleep 0.5
 press y
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then fail "the program did not end after ESC, Y"; fi
-rc=0
-wait "$pid" || rc=$?
-pid=""
+wait_for_exit "the program did not end after ESC, Y"
 (( rc == 0 )) || fail "exit code $rc"
 [[ -f Larvium.SIM ]] || fail "no Larvium.SIM"
 size=$(stat -c %s Larvium.SIM)

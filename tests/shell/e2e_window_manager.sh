@@ -188,14 +188,7 @@ press Escape
 sleep 0.5
 # The program ends on the key's press, so its release finds no window.
 xdotool key --window "$win" y 2>/dev/null || true
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after ESC, Y"
-rc=0
-wait "$pid" || rc=$?
-pid=""
+wait_for_exit "the program did not end after ESC, Y"
 (( rc == 0 )) || fail "exit code $rc"
 # TrackedBug is the state block's (at 263362) second word.
 tracked=$(od -An -td2 -j $((263362 + 2)) -N2 Larvium.SIM | tr -d ' ')

@@ -54,3 +54,17 @@ wait_for_window() {
   done
   printf '%s' "$win"
 }
+
+# Waits up to about ten seconds for the program (process $pid) to end: fails
+# with MESSAGE if it still runs, else sets rc to its exit code and clears pid.
+#   wait_for_exit MESSAGE
+wait_for_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then fail "$1"; fi
+  rc=0
+  wait "$pid" || rc=$?
+  pid=""
+}

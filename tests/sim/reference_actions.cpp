@@ -54,20 +54,30 @@ void Foraging(int n, TickValues& v) {
   }
 }
 
+// An attack or a courtship ends with a rest when there is no target, or when
+// the target is out of sight or given up (one chance in 100, drawn only for a
+// target in sight); otherwise *distance is the distance to it.
+bool LosesTarget(int n, const TickValues& v, int* distance) {
+  BugExtRec& e = Sim.BugExt[n];
+  if (e.target == 0) {
+    e.action = kResting;
+    return true;
+  }
+  *distance = DistanceToTarget(n);
+  if (*distance > v.vision || Random(100) == 0) {
+    e.action = kResting;
+    e.target = 0;
+    return true;
+  }
+  return false;
+}
+
 void Attacking(int n, TickValues& v) {
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
   const int t = e.target;
-  if (t == 0) {
-    e.action = kResting;
-    return;
-  }
-  const int d = DistanceToTarget(n);
-  if (d > v.vision || Random(100) == 0) {
-    e.action = kResting;
-    e.target = 0;
-    return;
-  }
+  int d = 0;
+  if (LosesTarget(n, v, &d)) return;
   if (d <= kContact) {
     BugExtRec& te = Sim.BugExt[t];
     te.target = static_cast<int16_t>(n);
@@ -105,16 +115,8 @@ void MaleMating(int n, TickValues& v) {
   BugRec& b = Sim.Bugs[n];
   BugExtRec& e = Sim.BugExt[n];
   const int t = e.target;
-  if (t == 0) {
-    e.action = kResting;
-    return;
-  }
-  const int d = DistanceToTarget(n);
-  if (d > v.vision || Random(100) == 0) {
-    e.action = kResting;
-    e.target = 0;
-    return;
-  }
+  int d = 0;
+  if (LosesTarget(n, v, &d)) return;
   if (d <= kContact) {
     e.action = kResting;
     if (Adult(n) && Gender(t) == 0 && Sim.Bugs[t].age > Maturation(t) && EggFertile(t)) {

@@ -102,7 +102,7 @@ LoadStatus LoadOpenContainer(Container& c, const std::string& name, LoadReport* 
   DecodeBugExtTable(image->bugExt);
   DecodeSavedState(image->state);
   std::memcpy(SavedSim.SavedVersion, version, kSavedVersionBytes);
-  RepairLoadedSimulation(report);
+  RepairLoadedSimulation(image->state, report);
   RebuildCellIndex();
   return LoadStatus::kLoaded;
 }

@@ -36,15 +36,18 @@ extern SavedSimulationState SavedSim;
 
 void ResetSavedSimulationState();
 
-// SavedStateBlock from and into Shell, Census and Sim, field by field.  The
-// reserved bytes are written as zeros and ignored when read.
+// SavedStateBlock from and into Shell, Census and Sim, and the two bug tables
+// record by record, as the tables of files/saved_simulation_layout.h give
+// them.  The state block's reserved bytes are written as zeros and ignored
+// when read.
 void EncodeSavedState(uint8_t block[kSavedStateBytes]);
 void DecodeSavedState(const uint8_t block[kSavedStateBytes]);
-// The two bug tables, record by record.
 void EncodeBugTable(uint8_t bytes[kBugTableBytes]);
 void DecodeBugTable(const uint8_t bytes[kBugTableBytes]);
 void EncodeBugExtTable(uint8_t bytes[kBugTableBytes]);
 void DecodeBugExtTable(const uint8_t bytes[kBugTableBytes]);
+// The records' reserved bytes cleared, so that a save writes them as zeros.
+void ClearReservedBugBytes();
 
 // Version texts compared byte by byte; a prefix is the smaller.  -1, 0, 1.
 int CompareVersionText(const uint8_t version[kSavedVersionBytes], const char* text);
@@ -75,5 +78,6 @@ LoadStatus LoadSimulationFromBytes(const uint8_t* data, size_t size, LoadReport*
 
 // The checks the loader makes after reading the blocks: the repairs that
 // older versions' files need, then every value that indexes memory or drives
-// a loop brought into range.  Adds a report line per kind of damage found.
-void RepairLoadedSimulation(LoadReport* report);
+// a loop brought into range.  `state` is the state block as the file holds
+// it.  Adds a report line per kind of damage found.
+void RepairLoadedSimulation(const uint8_t state[kSavedStateBytes], LoadReport* report);

@@ -1,10 +1,13 @@
-// The byte layout of the saved simulation's state block and bug tables.  Every
-// field is written and read on its own, little-endian, at the offset the file
-// has always had; nothing here depends on how the compiler lays out a struct.
+// The byte layout of the saved simulation's state block and bug tables: one
+// table a block, each field at the offset the file has always had, with the
+// repair a load makes to it.
+#include "files/saved_simulation_layout.h"
+
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "files/saved_simulation.h"
-#include "gfx/byte_order.h"
 #include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/world.h"
@@ -20,199 +23,187 @@ void ResetSavedSimulationState() {
 
 namespace {
 
-// Offsets inside SavedStateBlock.
-constexpr size_t kSeaLevelAt = 0;
-constexpr size_t kTrackedBugAt = 2;
-constexpr size_t kViewXAt = 4;
-constexpr size_t kViewYAt = 6;
-constexpr size_t kLocatorCellXAt = 8;
-constexpr size_t kLocatorCellYAt = 10;
-constexpr size_t kPopulationAt = 12;
-constexpr size_t kPopMaxAt = 14;
-constexpr size_t kPopCarnAt = 16;
-constexpr size_t kPopHerbAt = 18;
-constexpr size_t kPopOmniAt = 20;
-constexpr size_t kPopAbnoAt = 22;
-constexpr size_t kTickCountAt = 24;
-constexpr size_t kTimingControlAt = 28;
-constexpr size_t kGraphicsOnAt = 29;
-constexpr size_t kViewModeAt = 30;
-constexpr size_t kWatchTimeScaleAt = 31;
-constexpr size_t kBugTickCountAt = 32;
-constexpr size_t kLifespanLimitAt = 34;
-constexpr size_t kShownCountsAt = 50;
-constexpr size_t kSimConfigAt = 62;
-constexpr size_t kLastCensusTickAt = 94;
-constexpr size_t kPopHistoryLogAt = 1024;
-constexpr size_t kPopHistoryLinearAt = 3584;
+constexpr RepairLine kView = RepairLine::kView;
+constexpr RepairLine kCounts = RepairLine::kCounts;
+constexpr RepairLine kParameters = RepairLine::kParameters;
+constexpr RepairLine kLinks = RepairLine::kLinks;
+constexpr RepairLine kCodes = RepairLine::kCodes;
+constexpr RepairLine kLive = RepairLine::kLive;
 
-constexpr size_t kRecordBytes = 16;
-
-int16_t GetS16(const uint8_t* at) {
-  return static_cast<int16_t>(ReadLE16(at));
-}
-int32_t GetS32(const uint8_t* at) {
-  return static_cast<int32_t>(ReadLE32(at));
+// A word group of the configuration, whose new-world values older files may
+// lack.
+template <auto kWords>
+constexpr SavedField<SavedStateOwner> ConfigField(uint16_t at, Repair repair = {}) {
+  SavedField<SavedStateOwner> field =
+      Field(at, repair, [](SavedStateOwner& sim) { return &(sim.Config.*kWords); });
+  field.newWorld = []() -> const void* {
+    static const SimConfig fresh = DefaultSimConfig();
+    return &(fresh.*kWords);
+  };
+  return field;
 }
 
-void PutS16(uint8_t* at, int16_t v) {
-  WriteLE16(at, static_cast<uint16_t>(v));
-}
-void PutS32(uint8_t* at, int32_t v) {
-  WriteLE32(at, static_cast<uint32_t>(v));
+// Record bytes kept for later use: the save clears them in memory first, so
+// they are saved as zeros, but a load reads them back as the file holds them.
+template <auto kBytes>
+constexpr auto ReservedMember(uint16_t at) {
+  auto field = Member<kBytes>(at);
+  field.clearedOnSave = true;
+  return field;
 }
 
-// SimConfig's sixteen words in their saved order.
-void PutConfig(uint8_t* at, const SimConfig& c) {
-  int16_t words[16] = {c.reserved0, c.minHerbPercent, c.minCarnPercent, c.reserved1};
-  for (int d = 0; d < 4; ++d) {
-    words[4 + d] = c.lifespanRange[d];
-    words[8 + d] = c.lifespanMin[d];
-    words[12 + d] = c.incubation[d];
+// A live bug holds at most its own hit points and energy.
+int32_t MaxHpOfBug(int n) {
+  return std::min<int32_t>(MaxHp(n), 255);
+}
+int32_t MaxEnergyOfBug(int n) {
+  return MaxEnergy(n);
+}
+
+// The view and the locator box stay inside the world, and the tracked bug
+// is a bug number or none.
+constexpr SavedField<SavedStateOwner> kStateFields[] = {
+    Field(0, Keep(), [](SimState&) { return &Shell.SeaLevel; }),
+    Field(2, ReplaceOutside(0, kMaxBugs, 0, kView), [](SimState&) { return &Shell.TrackedBug; }),
+    Field(4, Clamp(0, kWorldWidth * 32 - 1, kView), [](SimState&) { return &Shell.ViewX; }),
+    Field(6, Clamp(0, kWorldHeight * 32 - 1, kView), [](SimState&) { return &Shell.ViewY; }),
+    Field(8, Clamp(-1, kWorldWidth - 1, kView), [](SimState&) { return &Shell.LocatorCellX; }),
+    Field(10, Clamp(-1, kWorldHeight - 1, kView), [](SimState&) { return &Shell.LocatorCellY; }),
+    Field(12, Clamp(0, kMaxBugs, kCounts), [](SimState&) { return &Census.Population; }),
+    Field(14, Clamp(0, kMaxBugs, kCounts), [](SimState&) { return &Census.PopMax; }),
+    Field(16, Clamp(0, kMaxBugs, kCounts), [](SimState&) { return &Census.PopCarn; }),
+    Field(18, Clamp(0, kMaxBugs, kCounts), [](SimState&) { return &Census.PopHerb; }),
+    Field(20, Clamp(0, kMaxBugs, kCounts), [](SimState&) { return &Census.PopOmni; }),
+    Field(22, Clamp(0, kMaxBugs, kCounts), [](SimState&) { return &Census.PopAbno; }),
+    Field(24, Keep(), [](SimState&) { return &Shell.TickCount; }),
+    Field(28, Keep(), [](SimState&) { return &Shell.TimingControl; }),
+    Field(29, Keep(), [](SimState&) { return &Shell.GraphicsOn; }),
+    Field(30, ReplaceOutside(0, 2, 0, RepairLine::kSilent),
+          [](SimState&) { return &Shell.ViewMode; }),
+    // The minutes scale came with version 1.13.
+    Field(31, Mask(1, RepairLine::kSilent).LackedUpTo("1.12"),
+          [](SimState&) { return &Shell.WatchTimeScale; }),
+    Field(32, Keep(), [](SimState& sim) { return &sim.BugTickCount; }),
+    Field(34, Keep(), [](SimState&) { return &Census.LifespanLimit; }),
+    Field(50, Keep(), [](SimState&) { return &Census.ShownCounts; }),
+    // The configuration: its sixteen words, in the ranges its menu keeps
+    // them in.  Files from before the lifespans and the incubation times
+    // existed hold zeros there; each group is told by its herbivore word.
+    ConfigField<&SimConfig::reserved0>(62),
+    ConfigField<&SimConfig::minHerbPercent>(64, Clamp(0, 20, kParameters)),
+    ConfigField<&SimConfig::minCarnPercent>(66, Clamp(0, 20, kParameters)),
+    ConfigField<&SimConfig::reserved1>(68),
+    ConfigField<&SimConfig::lifespanRange>(
+        70, Clamp(4, 75, kParameters).NewWorldWhenZeroAt(70 + 2 * kHerbivore)),
+    ConfigField<&SimConfig::lifespanMin>(
+        78, Clamp(1, 15, kParameters).NewWorldWhenZeroAt(70 + 2 * kHerbivore)),
+    ConfigField<&SimConfig::incubation>(
+        86, Clamp(10, 500, kParameters).NewWorldWhenZeroAt(86 + 2 * kHerbivore)),
+    Field(94, Keep(), [](SimState&) { return &Census.LastCensusTick; }),
+    Reserved<SavedStateOwner>(98, 1024 - 98),
+    // The log-scale history came after version 1.10, the linear one after 1.12.
+    Field(1024, Clamp(0, kMaxBugs, kCounts).LackedUpTo("1.10"),
+          [](SimState&) { return &Census.PopHistoryLog; }),
+    Field(3584, Clamp(0, kMaxBugs, kCounts).LackedUpTo("1.12"),
+          [](SimState&) { return &Census.PopHistoryLinear; }),
+};
+
+// Every slot's record is saved, free ones and the inspector's copy included.
+// Bug numbers and codes index tables wherever a record is read, so they are
+// repaired in every slot; a live bug also stands inside the playable range.
+constexpr SavedField<BugRec> kBugFields[] = {
+    Member<&BugRec::x>(0, Clamp(kMinPos, kMaxPosX, kLive).ForLiveBugs()),
+    Member<&BugRec::y>(2, Clamp(kMinPos, kMaxPosY, kLive).ForLiveBugs()),
+    Member<&BugRec::energy>(4, Clamp(0, MaxEnergyOfBug, kLive).ForLiveBugs()),
+    Member<&BugRec::age>(6, Clamp(0, INT32_MAX, kLive).ForLiveBugs()),
+    Member<&BugRec::tint>(10),
+    Member<&BugRec::hp>(11, Clamp(1, MaxHpOfBug, kLive).ForLiveBugs()),
+    Member<&BugRec::heading>(12, Mask(7, kCodes)),
+    ReservedMember<&BugRec::reserved>(13),
+};
+
+constexpr SavedField<BugExtRec> kBugExtFields[] = {
+    Member<&BugExtRec::genes>(0),
+    Member<&BugExtRec::visGene>(2, Mask(7, kCodes)),
+    Member<&BugExtRec::traits>(4),
+    Member<&BugExtRec::target>(6, ReplaceOutside(0, kMaxBugs, 0, kLinks)),
+    Member<&BugExtRec::chainPrev>(8, ReplaceOutside(0, kMaxBugs, 0, kLinks)),
+    Member<&BugExtRec::chainNext>(10, ReplaceOutside(0, kMaxBugs, 0, kLinks)),
+    Member<&BugExtRec::action>(12, ReplaceOutside(0, kFleeing, kResting, kCodes)),
+    Member<&BugExtRec::eggs>(13),
+    ReservedMember<&BugExtRec::reserved>(14),
+};
+
+// A table's rows follow each other with no gap and no overlap and fill the
+// block exactly, so a wrong offset or a field of the wrong width stops the
+// build.
+template <typename Owner, size_t kRows>
+constexpr bool Tiles(const SavedField<Owner> (&table)[kRows], size_t bytes) {
+  size_t next = 0;
+  for (const SavedField<Owner>& f : table) {
+    if (f.at != next) return false;
+    next += static_cast<size_t>(f.count) * SavedWidth(f.type);
   }
-  for (int i = 0; i < 16; ++i) PutS16(at + 2 * i, words[i]);
+  return next == bytes;
+}
+static_assert(Tiles(kStateFields, kSavedStateBytes), "the state block's table");
+static_assert(Tiles(kBugFields, kSavedRecordBytes), "the bug record's table");
+static_assert(Tiles(kBugExtFields, kSavedRecordBytes), "the second bug record's table");
+static_assert(kSavedRecordBytes * kBugSlots == kBugTableBytes);
+
+template <typename Record>
+void EncodeRecords(std::span<const SavedField<Record>> table, Record* records, uint8_t* bytes) {
+  for (int n = 0; n < kBugSlots; ++n)
+    EncodeFields(table, records[n], bytes + kSavedRecordBytes * n);
 }
 
-void GetConfig(const uint8_t* at, SimConfig* c) {
-  c->reserved0 = GetS16(at);
-  c->minHerbPercent = GetS16(at + 2);
-  c->minCarnPercent = GetS16(at + 4);
-  c->reserved1 = GetS16(at + 6);
-  for (int d = 0; d < 4; ++d) {
-    c->lifespanRange[d] = GetS16(at + 8 + 2 * d);
-    c->lifespanMin[d] = GetS16(at + 16 + 2 * d);
-    c->incubation[d] = GetS16(at + 24 + 2 * d);
-  }
-}
-
-void PutHistory(uint8_t* at, const uint16_t (&history)[kHistorySeries][kHistorySamples]) {
-  for (int s = 0; s < kHistorySeries; ++s)
-    for (int q = 0; q < kHistorySamples; ++q)
-      WriteLE16(at + 2 * (s * kHistorySamples + q), history[s][q]);
-}
-
-void GetHistory(const uint8_t* at, uint16_t (&history)[kHistorySeries][kHistorySamples]) {
-  for (int s = 0; s < kHistorySeries; ++s)
-    for (int q = 0; q < kHistorySamples; ++q)
-      history[s][q] = ReadLE16(at + 2 * (s * kHistorySamples + q));
+template <typename Record>
+void DecodeRecords(std::span<const SavedField<Record>> table, const uint8_t* bytes,
+                   Record* records) {
+  for (int n = 0; n < kBugSlots; ++n)
+    DecodeFields(table, bytes + kSavedRecordBytes * n, records[n]);
 }
 
 }  // namespace
 
+std::span<const SavedField<SavedStateOwner>> SavedStateFields() {
+  return kStateFields;
+}
+std::span<const SavedField<BugRec>> SavedBugFields() {
+  return kBugFields;
+}
+std::span<const SavedField<BugExtRec>> SavedBugExtFields() {
+  return kBugExtFields;
+}
+
 void EncodeSavedState(uint8_t b[kSavedStateBytes]) {
-  std::memset(b, 0, kSavedStateBytes);  // the reserved bytes 98..1023 included
-  PutS16(b + kSeaLevelAt, Shell.SeaLevel);
-  PutS16(b + kTrackedBugAt, Shell.TrackedBug);
-  PutS16(b + kViewXAt, Shell.ViewX);
-  PutS16(b + kViewYAt, Shell.ViewY);
-  PutS16(b + kLocatorCellXAt, Shell.LocatorCellX);
-  PutS16(b + kLocatorCellYAt, Shell.LocatorCellY);
-  PutS16(b + kPopulationAt, Census.Population);
-  PutS16(b + kPopMaxAt, Census.PopMax);
-  PutS16(b + kPopCarnAt, Census.PopCarn);
-  PutS16(b + kPopHerbAt, Census.PopHerb);
-  PutS16(b + kPopOmniAt, Census.PopOmni);
-  PutS16(b + kPopAbnoAt, Census.PopAbno);
-  WriteLE32(b + kTickCountAt, Shell.TickCount);
-  b[kTimingControlAt] = Shell.TimingControl ? 1 : 0;
-  b[kGraphicsOnAt] = Shell.GraphicsOn ? 1 : 0;
-  b[kViewModeAt] = Shell.ViewMode;
-  b[kWatchTimeScaleAt] = Shell.WatchTimeScale;
-  WriteLE16(b + kBugTickCountAt, Sim.BugTickCount);
-  for (int d = 0; d < 4; ++d) PutS32(b + kLifespanLimitAt + 4 * d, Census.LifespanLimit[d]);
-  for (int i = 0; i < 6; ++i) PutS16(b + kShownCountsAt + 2 * i, Census.ShownCounts[i]);
-  PutConfig(b + kSimConfigAt, Sim.Config);
-  WriteLE32(b + kLastCensusTickAt, Census.LastCensusTick);
-  PutHistory(b + kPopHistoryLogAt, Census.PopHistoryLog);
-  PutHistory(b + kPopHistoryLinearAt, Census.PopHistoryLinear);
+  EncodeFields(SavedStateFields(), Sim, b);
 }
 
 void DecodeSavedState(const uint8_t b[kSavedStateBytes]) {
-  Shell.SeaLevel = GetS16(b + kSeaLevelAt);
-  Shell.TrackedBug = GetS16(b + kTrackedBugAt);
-  Shell.ViewX = GetS16(b + kViewXAt);
-  Shell.ViewY = GetS16(b + kViewYAt);
-  Shell.LocatorCellX = GetS16(b + kLocatorCellXAt);
-  Shell.LocatorCellY = GetS16(b + kLocatorCellYAt);
-  Census.Population = GetS16(b + kPopulationAt);
-  Census.PopMax = GetS16(b + kPopMaxAt);
-  Census.PopCarn = GetS16(b + kPopCarnAt);
-  Census.PopHerb = GetS16(b + kPopHerbAt);
-  Census.PopOmni = GetS16(b + kPopOmniAt);
-  Census.PopAbno = GetS16(b + kPopAbnoAt);
-  Shell.TickCount = ReadLE32(b + kTickCountAt);
-  Shell.TimingControl = b[kTimingControlAt] != 0;
-  Shell.GraphicsOn = b[kGraphicsOnAt] != 0;
-  Shell.ViewMode = b[kViewModeAt];
-  Shell.WatchTimeScale = b[kWatchTimeScaleAt];
-  Sim.BugTickCount = ReadLE16(b + kBugTickCountAt);
-  for (int d = 0; d < 4; ++d) Census.LifespanLimit[d] = GetS32(b + kLifespanLimitAt + 4 * d);
-  for (int i = 0; i < 6; ++i) Census.ShownCounts[i] = GetS16(b + kShownCountsAt + 2 * i);
-  GetConfig(b + kSimConfigAt, &Sim.Config);
-  Census.LastCensusTick = ReadLE32(b + kLastCensusTickAt);
-  GetHistory(b + kPopHistoryLogAt, Census.PopHistoryLog);
-  GetHistory(b + kPopHistoryLinearAt, Census.PopHistoryLinear);
+  DecodeFields(SavedStateFields(), b, Sim);
 }
 
 void EncodeBugTable(uint8_t bytes[kBugTableBytes]) {
-  for (int n = 0; n < kBugSlots; ++n) {
-    const BugRec& r = Sim.Bugs[n];
-    uint8_t* at = bytes + kRecordBytes * n;
-    WriteLE16(at, r.x);
-    WriteLE16(at + 2, r.y);
-    PutS16(at + 4, r.energy);
-    PutS32(at + 6, r.age);
-    at[10] = r.tint;
-    at[11] = r.hp;
-    at[12] = r.heading;
-    std::memcpy(at + 13, r.reserved, 3);
-  }
+  EncodeRecords(SavedBugFields(), Sim.Bugs, bytes);
 }
 
 void DecodeBugTable(const uint8_t bytes[kBugTableBytes]) {
-  for (int n = 0; n < kBugSlots; ++n) {
-    BugRec& r = Sim.Bugs[n];
-    const uint8_t* at = bytes + kRecordBytes * n;
-    r.x = ReadLE16(at);
-    r.y = ReadLE16(at + 2);
-    r.energy = GetS16(at + 4);
-    r.age = GetS32(at + 6);
-    r.tint = at[10];
-    r.hp = at[11];
-    r.heading = at[12];
-    std::memcpy(r.reserved, at + 13, 3);
-  }
+  DecodeRecords(SavedBugFields(), bytes, Sim.Bugs);
 }
 
 void EncodeBugExtTable(uint8_t bytes[kBugTableBytes]) {
-  for (int n = 0; n < kBugSlots; ++n) {
-    const BugExtRec& r = Sim.BugExt[n];
-    uint8_t* at = bytes + kRecordBytes * n;
-    WriteLE16(at, r.genes);
-    WriteLE16(at + 2, r.visGene);
-    WriteLE16(at + 4, r.traits);
-    PutS16(at + 6, r.target);
-    PutS16(at + 8, r.chainPrev);
-    PutS16(at + 10, r.chainNext);
-    at[12] = r.action;
-    at[13] = r.eggs;
-    std::memcpy(at + 14, r.reserved, 2);
-  }
+  EncodeRecords(SavedBugExtFields(), Sim.BugExt, bytes);
 }
 
 void DecodeBugExtTable(const uint8_t bytes[kBugTableBytes]) {
+  DecodeRecords(SavedBugExtFields(), bytes, Sim.BugExt);
+}
+
+void ClearReservedBugBytes() {
   for (int n = 0; n < kBugSlots; ++n) {
-    BugExtRec& r = Sim.BugExt[n];
-    const uint8_t* at = bytes + kRecordBytes * n;
-    r.genes = ReadLE16(at);
-    r.visGene = ReadLE16(at + 2);
-    r.traits = ReadLE16(at + 4);
-    r.target = GetS16(at + 6);
-    r.chainPrev = GetS16(at + 8);
-    r.chainNext = GetS16(at + 10);
-    r.action = at[12];
-    r.eggs = at[13];
-    std::memcpy(r.reserved, at + 14, 2);
+    ClearReservedFields(SavedBugFields(), Sim.Bugs[n]);
+    ClearReservedFields(SavedBugExtFields(), Sim.BugExt[n]);
   }
 }
 

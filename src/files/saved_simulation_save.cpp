@@ -35,13 +35,6 @@ void SetVersionText() {
   std::memcpy(SavedSim.SavedVersion + 1, kSavedVersionText, length);
 }
 
-void ClearReservedBytes() {
-  for (int n = 0; n < kBugSlots; ++n) {
-    std::memset(Sim.Bugs[n].reserved, 0, sizeof Sim.Bugs[n].reserved);
-    std::memset(Sim.BugExt[n].reserved, 0, sizeof Sim.BugExt[n].reserved);
-  }
-}
-
 // Writes the seven blocks into the container; false at the first failure.
 bool WriteBlocks(Container& c, const SavedBlocks& b) {
   const struct {
@@ -127,7 +120,7 @@ bool SaveSimulationAs(const std::string& path, std::string* error) {
   const std::string kept = hadPrevious ? "; the previous save was left as it was." : ".";
 
   SetVersionText();
-  ClearReservedBytes();
+  ClearReservedBugBytes();
   auto blocks = std::make_unique<SavedBlocks>();
   EncodeBugTable(blocks->bugs);
   EncodeBugExtTable(blocks->bugExt);

@@ -1,0 +1,238 @@
+// A saved block described once: a table of its fields, each with its offset
+// in the block, the width of its values, where it lives in memory and what a
+// load does with a value that is out of range or that an older file lacks.
+// Saving, loading and repairing all walk the same table, so a field is named
+// in one place; nothing depends on how the compiler lays out a struct.
+//
+// A row is made with Field (offset, repair and a capture-less lambda that
+// gives the field's address in the block's owner) or, for the packed bug
+// records, Member (a pointer to the record's member, offset and repair).  The type and the number
+// of values of an array come from the field itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <type_traits>
+
+// How a value is held in the file: its width and how it reads.  A flag is
+// one byte, saved as 0 or 1 and read as set when the byte is not 0.
+enum class SavedType : uint8_t { kFlag, kU8, kU16, kS16, kU32, kS32 };
+
+// The report lines that repaired values count towards, in the order a load
+// tells them; a silent repair is told nowhere.
+enum class RepairLine : uint8_t { kSilent, kView, kCounts, kParameters, kLinks, kCodes, kLive };
+constexpr int kRepairLines = 7;
+
+// What a load does to each value of a field.  Older files first: a field
+// the file's version lacked is cleared, and one that files from before it
+// existed hold as zeros takes its new-world value; then the value is brought
+// into range.
+struct Repair {
+  enum class Kind : uint8_t {
+    kKeep,            // every value is valid
+    kClamp,           // into low..high
+    kReplaceOutside,  // outside low..high it becomes `replacement`
+    kMask,            // only the bits of `high` are kept
+  };
+  Kind kind = Kind::kKeep;
+  RepairLine line = RepairLine::kSilent;
+  int32_t low = 0;
+  int32_t high = 0;
+  int32_t replacement = 0;
+  int32_t (*highOfBug)(int bug) = nullptr;  // the bug's own bound, in place of high
+  bool liveOnly = false;                    // only in the records of live bugs
+  const char* lackedUpTo = nullptr;         // files of this version or older lack it
+  int absentWhenZeroAt = -1;                // the block offset of the 16-bit value that
+                                            // older files hold as zero
+
+  constexpr Repair ForLiveBugs() const {
+    Repair r = *this;
+    r.liveOnly = true;
+    return r;
+  }
+  constexpr Repair LackedUpTo(const char* version) const {
+    Repair r = *this;
+    r.lackedUpTo = version;
+    return r;
+  }
+  constexpr Repair NewWorldWhenZeroAt(int at) const {
+    Repair r = *this;
+    r.absentWhenZeroAt = at;
+    return r;
+  }
+};
+
+constexpr Repair Keep() {
+  return Repair{};
+}
+constexpr Repair Clamp(int32_t low, int32_t high, RepairLine line) {
+  return Repair{Repair::Kind::kClamp, line, low, high};
+}
+// Into low and the bug's own bound.
+constexpr Repair Clamp(int32_t low, int32_t (*highOfBug)(int bug), RepairLine line) {
+  Repair r = Clamp(low, 0, line);
+  r.highOfBug = highOfBug;
+  return r;
+}
+constexpr Repair ReplaceOutside(int32_t low, int32_t high, int32_t replacement, RepairLine line) {
+  return Repair{Repair::Kind::kReplaceOutside, line, low, high, replacement};
+}
+constexpr Repair Mask(int32_t bits, RepairLine line) {
+  return Repair{Repair::Kind::kMask, line, 0, bits};
+}
+
+template <typename Owner>
+struct SavedField {
+  uint16_t at = 0;  // offset in the block (in the record)
+  SavedType type = SavedType::kU8;
+  uint16_t count = 1;                 // values side by side: an array's elements in memory order
+  void* (*locate)(Owner&) = nullptr;  // none: reserved bytes, saved as zeros, never read
+  Repair repair = {};
+  const void* (*newWorld)() = nullptr;  // the field's new-world values, for older files
+  bool clearedOnSave = false;           // reserved bytes in memory, cleared and saved as zeros
+};
+
+constexpr int SavedWidth(SavedType type) {
+  switch (type) {
+    case SavedType::kFlag:
+    case SavedType::kU8:
+      return 1;
+    case SavedType::kU16:
+    case SavedType::kS16:
+      return 2;
+    case SavedType::kU32:
+    case SavedType::kS32:
+      return 4;
+  }
+  return 1;
+}
+
+template <typename T>
+constexpr SavedType SavedTypeOf() {
+  using U = std::remove_cv_t<std::remove_all_extents_t<T>>;
+  if constexpr (std::is_same_v<U, bool>)
+    return SavedType::kFlag;
+  else if constexpr (std::is_same_v<U, uint8_t>)
+    return SavedType::kU8;
+  else if constexpr (std::is_same_v<U, uint16_t>)
+    return SavedType::kU16;
+  else if constexpr (std::is_same_v<U, int16_t>)
+    return SavedType::kS16;
+  else if constexpr (std::is_same_v<U, uint32_t>)
+    return SavedType::kU32;
+  else if constexpr (std::is_same_v<U, int32_t>)
+    return SavedType::kS32;
+  else
+    static_assert(sizeof(U) == 0, "a saved field holds 8, 16 or 32-bit integers or flags");
+}
+
+template <typename T>
+constexpr uint16_t SavedCountOf() {
+  return static_cast<uint16_t>(sizeof(T) / sizeof(std::remove_all_extents_t<T>));
+}
+
+namespace saved_fields_detail {
+template <typename F>
+struct LocateOf : LocateOf<decltype(&F::operator())> {};
+template <typename C, typename R, typename A>
+struct LocateOf<R (C::*)(A&) const> {
+  using Owner = A;
+  using Value = std::remove_pointer_t<R>;
+};
+}  // namespace saved_fields_detail
+
+// A field of the block's owner: `locate` is a capture-less lambda taking the
+// owner by reference and giving the field's address.
+template <typename Locate>
+constexpr auto Field(uint16_t at, Repair repair, Locate) {
+  using Traits = saved_fields_detail::LocateOf<Locate>;
+  using Owner = typename Traits::Owner;
+  using Value = typename Traits::Value;
+  SavedField<Owner> field;
+  field.at = at;
+  field.type = SavedTypeOf<Value>();
+  field.count = SavedCountOf<Value>();
+  field.locate = [](Owner& owner) -> void* { return Locate{}(owner); };
+  field.repair = repair;
+  return field;
+}
+
+// A member of a packed record.  Its bytes are reached through memcpy only, so
+// an unaligned member is never read through a typed pointer.
+template <auto kMember, typename Record, typename Value>
+constexpr SavedField<Record> MemberOf(Value Record::*, uint16_t at, Repair repair) {
+  SavedField<Record> field;
+  field.at = at;
+  field.type = SavedTypeOf<Value>();
+  field.count = SavedCountOf<Value>();
+  field.locate = [](Record& record) -> void* { return &(record.*kMember); };
+  field.repair = repair;
+  return field;
+}
+template <auto kMember>
+constexpr auto Member(uint16_t at, Repair repair = {}) {
+  return MemberOf<kMember>(kMember, at, repair);
+}
+
+// Bytes nobody reads: written as zeros.
+template <typename Owner>
+constexpr SavedField<Owner> Reserved(uint16_t at, uint16_t count) {
+  SavedField<Owner> field;
+  field.at = at;
+  field.count = count;
+  return field;
+}
+
+// What a repair reads besides the field, and what it counted.
+struct RepairContext {
+  const uint8_t* version = nullptr;  // the file's version text
+  const uint8_t* block = nullptr;    // the block as the file holds it
+  int bug = 0;                       // the record's bug number
+  bool live = false;                 // the record is a live bug's
+  int changed[kRepairLines] = {};    // values changed, by report line
+};
+
+// The values of one field, between memory and the block's bytes.
+void EncodeValues(SavedType type, int count, const void* memory, uint8_t* bytes);
+void DecodeValues(SavedType type, int count, const uint8_t* bytes, void* memory);
+void RepairValues(const Repair& repair, SavedType type, int count, void* memory,
+                  const void* newWorld, RepairContext& context);
+
+template <typename Owner>
+void EncodeFields(std::span<const SavedField<Owner>> table, Owner& owner, uint8_t* block) {
+  for (const SavedField<Owner>& f : table) {
+    uint8_t* at = block + f.at;
+    if (f.locate == nullptr) {
+      for (int i = 0; i < f.count; ++i) at[i] = 0;
+      continue;
+    }
+    EncodeValues(f.type, f.count, f.locate(owner), at);
+  }
+}
+
+// The reserved bytes in memory cleared, as a save does before it encodes.
+template <typename Owner>
+void ClearReservedFields(std::span<const SavedField<Owner>> table, Owner& owner) {
+  for (const SavedField<Owner>& f : table) {
+    if (!f.clearedOnSave) continue;
+    uint8_t* memory = static_cast<uint8_t*>(f.locate(owner));
+    for (int i = 0; i < f.count * SavedWidth(f.type); ++i) memory[i] = 0;
+  }
+}
+
+template <typename Owner>
+void DecodeFields(std::span<const SavedField<Owner>> table, const uint8_t* block, Owner& owner) {
+  for (const SavedField<Owner>& f : table) {
+    if (f.locate != nullptr) DecodeValues(f.type, f.count, block + f.at, f.locate(owner));
+  }
+}
+
+template <typename Owner>
+void RepairFields(std::span<const SavedField<Owner>> table, Owner& owner, RepairContext& context) {
+  for (const SavedField<Owner>& f : table) {
+    if (f.locate == nullptr) continue;
+    RepairValues(f.repair, f.type, f.count, f.locate(owner), f.newWorld ? f.newWorld() : nullptr,
+                 context);
+  }
+}

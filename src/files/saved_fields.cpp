@@ -54,9 +54,9 @@ bool VersionUpTo(const uint8_t* version, const char* text) {
   return CompareVersionText(version, text) <= 0;
 }
 
-// The value as the repair leaves it.
-int64_t Repaired(const Repair& r, int64_t value, const RepairContext& context) {
-  const int64_t high = r.highOfBug != nullptr ? r.highOfBug(context.bug) : r.high;
+// The value as the repair leaves it in the record of bug n.
+int64_t Repaired(const Repair& r, int64_t value, int n) {
+  const int64_t high = r.highOfBug != nullptr ? r.highOfBug(n) : r.high;
   switch (r.kind) {
     case Repair::Kind::kKeep:
       return value;
@@ -71,45 +71,81 @@ int64_t Repaired(const Repair& r, int64_t value, const RepairContext& context) {
   return value;
 }
 
+template <typename T>
+void EncodeTyped(const SavedColumn& c, uint8_t* bytes, bool flag) {
+  for (int n = 0; n < c.records; ++n) {
+    const uint8_t* from = static_cast<const uint8_t*>(c.memory) + c.memoryStride * n;
+    uint8_t* to = bytes + c.bytesStride * n;
+    for (int i = 0; i < c.count; ++i) {
+      T v;
+      std::memcpy(&v, from + sizeof(T) * i, sizeof v);
+      if (flag) v = v != 0 ? 1 : 0;
+      WriteLE(to + sizeof(T) * i, sizeof(T), v);
+    }
+  }
+}
+
+template <typename T>
+void DecodeTyped(const SavedColumn& c, const uint8_t* bytes, bool flag) {
+  for (int n = 0; n < c.records; ++n) {
+    uint8_t* to = static_cast<uint8_t*>(c.memory) + c.memoryStride * n;
+    const uint8_t* from = bytes + c.bytesStride * n;
+    for (int i = 0; i < c.count; ++i) {
+      T v = static_cast<T>(ReadLE(from + sizeof(T) * i, sizeof(T)));
+      if (flag) v = v != 0 ? 1 : 0;
+      std::memcpy(to + sizeof(T) * i, &v, sizeof v);
+    }
+  }
+}
+
 }  // namespace
 
-void EncodeValues(SavedType type, int count, const void* memory, uint8_t* bytes) {
-  const int width = SavedWidth(type);
-  for (int i = 0; i < count; ++i) {
-    uint32_t bits = BitsAt(memory, width, i);
-    if (type == SavedType::kFlag) bits = bits != 0 ? 1 : 0;
-    WriteLE(bytes + width * i, width, bits);
+void EncodeColumn(const SavedColumn& c, uint8_t* bytes) {
+  const bool flag = c.type == SavedType::kFlag;
+  switch (SavedWidth(c.type)) {
+    case 1:
+      return EncodeTyped<uint8_t>(c, bytes, flag);
+    case 2:
+      return EncodeTyped<uint16_t>(c, bytes, flag);
+    default:
+      return EncodeTyped<uint32_t>(c, bytes, flag);
   }
 }
 
-void DecodeValues(SavedType type, int count, const uint8_t* bytes, void* memory) {
-  const int width = SavedWidth(type);
-  for (int i = 0; i < count; ++i) {
-    uint32_t bits = ReadLE(bytes + width * i, width);
-    if (type == SavedType::kFlag) bits = bits != 0 ? 1 : 0;
-    PutBitsAt(memory, width, i, bits);
+void DecodeColumn(const SavedColumn& c, const uint8_t* bytes) {
+  const bool flag = c.type == SavedType::kFlag;
+  switch (SavedWidth(c.type)) {
+    case 1:
+      return DecodeTyped<uint8_t>(c, bytes, flag);
+    case 2:
+      return DecodeTyped<uint16_t>(c, bytes, flag);
+    default:
+      return DecodeTyped<uint32_t>(c, bytes, flag);
   }
 }
 
-void RepairValues(const Repair& repair, SavedType type, int count, void* memory,
-                  const void* newWorld, RepairContext& context) {
-  const int width = SavedWidth(type);
-  const int bytes = width * count;
-  if (repair.lackedUpTo != nullptr && VersionUpTo(context.version, repair.lackedUpTo)) {
-    std::memset(memory, 0, bytes);
-  }
+void RepairColumn(const Repair& repair, const SavedColumn& c, const void* newWorld,
+                  RepairContext& context) {
+  const int width = SavedWidth(c.type);
+  const size_t bytes = static_cast<size_t>(width) * c.count;
+  const bool lacked =
+      repair.lackedUpTo != nullptr && VersionUpTo(context.version, repair.lackedUpTo);
   // Files from before the field existed hold zeros there: not damage, so it
   // is told nowhere.
-  if (repair.absentWhenZeroAt >= 0 && newWorld != nullptr &&
-      ReadLE16(context.block + repair.absentWhenZeroAt) == 0) {
-    std::memcpy(memory, newWorld, bytes);
-  }
-  if (repair.kind == Repair::Kind::kKeep || (repair.liveOnly && !context.live)) return;
-  for (int i = 0; i < count; ++i) {
-    const int64_t value = ValueOf(type, BitsAt(memory, width, i));
-    const int64_t repaired = Repaired(repair, value, context);
-    if (repaired == value) continue;
-    PutBitsAt(memory, width, i, static_cast<uint32_t>(repaired));
-    context.changed[static_cast<int>(repair.line)] += 1;
+  const bool absent = repair.absentWhenZeroAt >= 0 && newWorld != nullptr &&
+                      ReadLE16(context.block + repair.absentWhenZeroAt) == 0;
+  for (int n = 0; n < c.records; ++n) {
+    uint8_t* memory = static_cast<uint8_t*>(c.memory) + c.memoryStride * n;
+    if (lacked) std::memset(memory, 0, bytes);
+    if (absent) std::memcpy(memory, newWorld, bytes);
+    if (repair.kind == Repair::Kind::kKeep) continue;
+    if (repair.liveOnly && !(context.live != nullptr && context.live[n])) continue;
+    for (int i = 0; i < c.count; ++i) {
+      const int64_t value = ValueOf(c.type, BitsAt(memory, width, i));
+      const int64_t repaired = Repaired(repair, value, n);
+      if (repaired == value) continue;
+      PutBitsAt(memory, width, i, static_cast<uint32_t>(repaired));
+      context.changed[static_cast<int>(repair.line)] += 1;
+    }
   }
 }

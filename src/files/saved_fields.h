@@ -6,8 +6,8 @@
 //
 // A row is made with Field (offset, repair and a capture-less lambda that
 // gives the field's address in the block's owner) or, for the packed bug
-// records, Member (a pointer to the record's member, offset and repair).  The type and the number
-// of values of an array come from the field itself.
+// records, Member (a pointer to the record's member, offset and repair).  The
+// type, and the number of values of an array, come from the field itself.
 #pragma once
 
 #include <cstddef>
@@ -43,8 +43,9 @@ struct Repair {
   int32_t (*highOfBug)(int bug) = nullptr;  // the bug's own bound, in place of high
   bool liveOnly = false;                    // only in the records of live bugs
   const char* lackedUpTo = nullptr;         // files of this version or older lack it
-  int absentWhenZeroAt = -1;                // the block offset of the 16-bit value that
-                                            // older files hold as zero
+  // Where files from before the field existed hold a 16-bit zero (an
+  // offset in the block), or -1.
+  int absentWhenZeroAt = -1;
 
   constexpr Repair ForLiveBugs() const {
     Repair r = *this;
@@ -82,15 +83,20 @@ constexpr Repair Mask(int32_t bits, RepairLine line) {
   return Repair{Repair::Kind::kMask, line, 0, bits};
 }
 
+// One row of a table.
 template <typename Owner>
 struct SavedField {
   uint16_t at = 0;  // offset in the block (in the record)
   SavedType type = SavedType::kU8;
-  uint16_t count = 1;                 // values side by side: an array's elements in memory order
-  void* (*locate)(Owner&) = nullptr;  // none: reserved bytes, saved as zeros, never read
+  uint16_t count = 1;  // values side by side, as an array holds them
+  // The field's address in its owner; none for bytes nobody reads, which are
+  // saved as zeros.
+  void* (*locate)(Owner&) = nullptr;
   Repair repair = {};
-  const void* (*newWorld)() = nullptr;  // the field's new-world values, for older files
-  bool clearedOnSave = false;           // reserved bytes in memory, cleared and saved as zeros
+  // The field's values in a new world, for files from before it existed.
+  const void* (*newWorld)() = nullptr;
+  // Bytes kept for later use: cleared in memory by a save, so saved as zeros.
+  bool clearedOnSave = false;
 };
 
 constexpr int SavedWidth(SavedType type) {
@@ -188,51 +194,88 @@ constexpr SavedField<Owner> Reserved(uint16_t at, uint16_t count) {
 struct RepairContext {
   const uint8_t* version = nullptr;  // the file's version text
   const uint8_t* block = nullptr;    // the block as the file holds it
-  int bug = 0;                       // the record's bug number
-  bool live = false;                 // the record is a live bug's
+  const bool* live = nullptr;        // by record number: the record is a live bug's
   int changed[kRepairLines] = {};    // values changed, by report line
 };
 
-// The values of one field, between memory and the block's bytes.
-void EncodeValues(SavedType type, int count, const void* memory, uint8_t* bytes);
-void DecodeValues(SavedType type, int count, const uint8_t* bytes, void* memory);
-void RepairValues(const Repair& repair, SavedType type, int count, void* memory,
-                  const void* newWorld, RepairContext& context);
+// One field in a run of records side by side (a single owner is a run of
+// one): its place in the first record in memory, and the strides from one
+// record to the next in memory and in the block.  The record number is the
+// bug number.
+struct SavedColumn {
+  SavedType type;
+  int count;
+  void* memory;
+  size_t memoryStride;
+  size_t bytesStride;
+  int records;
+};
+
+void EncodeColumn(const SavedColumn& column, uint8_t* bytes);
+void DecodeColumn(const SavedColumn& column, const uint8_t* bytes);
+void RepairColumn(const Repair& repair, const SavedColumn& column, const void* newWorld,
+                  RepairContext& context);
 
 template <typename Owner>
-void EncodeFields(std::span<const SavedField<Owner>> table, Owner& owner, uint8_t* block) {
+SavedColumn ColumnOf(const SavedField<Owner>& f, Owner* owners, int records, size_t recordBytes) {
+  return SavedColumn{f.type, f.count, f.locate(owners[0]), sizeof(Owner), recordBytes, records};
+}
+
+// The records owners[0..records-1] into a block of records of recordBytes
+// bytes each, and back.
+template <typename Owner>
+void EncodeRecords(std::span<const SavedField<Owner>> table, Owner* owners, int records,
+                   size_t recordBytes, uint8_t* block) {
   for (const SavedField<Owner>& f : table) {
-    uint8_t* at = block + f.at;
     if (f.locate == nullptr) {
-      for (int i = 0; i < f.count; ++i) at[i] = 0;
+      for (int n = 0; n < records; ++n)
+        for (int i = 0; i < f.count; ++i) block[recordBytes * n + f.at + i] = 0;
       continue;
     }
-    EncodeValues(f.type, f.count, f.locate(owner), at);
+    EncodeColumn(ColumnOf(f, owners, records, recordBytes), block + f.at);
+  }
+}
+
+template <typename Owner>
+void DecodeRecords(std::span<const SavedField<Owner>> table, const uint8_t* block, Owner* owners,
+                   int records, size_t recordBytes) {
+  for (const SavedField<Owner>& f : table) {
+    if (f.locate != nullptr) DecodeColumn(ColumnOf(f, owners, records, recordBytes), block + f.at);
+  }
+}
+
+template <typename Owner>
+void RepairRecords(std::span<const SavedField<Owner>> table, Owner* owners, int records,
+                   RepairContext& context) {
+  for (const SavedField<Owner>& f : table) {
+    if (f.locate == nullptr) continue;
+    RepairColumn(f.repair, ColumnOf(f, owners, records, 0), f.newWorld ? f.newWorld() : nullptr,
+                 context);
   }
 }
 
 // The reserved bytes in memory cleared, as a save does before it encodes.
 template <typename Owner>
-void ClearReservedFields(std::span<const SavedField<Owner>> table, Owner& owner) {
+void ClearReservedFields(std::span<const SavedField<Owner>> table, Owner* owners, int records) {
   for (const SavedField<Owner>& f : table) {
     if (!f.clearedOnSave) continue;
-    uint8_t* memory = static_cast<uint8_t*>(f.locate(owner));
-    for (int i = 0; i < f.count * SavedWidth(f.type); ++i) memory[i] = 0;
+    for (int n = 0; n < records; ++n) {
+      uint8_t* memory = static_cast<uint8_t*>(f.locate(owners[n]));
+      for (int i = 0; i < f.count * SavedWidth(f.type); ++i) memory[i] = 0;
+    }
   }
 }
 
+// A block of one owner.
+template <typename Owner>
+void EncodeFields(std::span<const SavedField<Owner>> table, Owner& owner, uint8_t* block) {
+  EncodeRecords(table, &owner, 1, 0, block);
+}
 template <typename Owner>
 void DecodeFields(std::span<const SavedField<Owner>> table, const uint8_t* block, Owner& owner) {
-  for (const SavedField<Owner>& f : table) {
-    if (f.locate != nullptr) DecodeValues(f.type, f.count, block + f.at, f.locate(owner));
-  }
+  DecodeRecords(table, block, &owner, 1, 0);
 }
-
 template <typename Owner>
 void RepairFields(std::span<const SavedField<Owner>> table, Owner& owner, RepairContext& context) {
-  for (const SavedField<Owner>& f : table) {
-    if (f.locate == nullptr) continue;
-    RepairValues(f.repair, f.type, f.count, f.locate(owner), f.newWorld ? f.newWorld() : nullptr,
-                 context);
-  }
+  RepairRecords(table, &owner, 1, context);
 }

@@ -5,39 +5,20 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <vector>
 
 #include "files/container.h"
+#include "files/saved_simulation_layout.h"
 #include "platform/platform.h"
 #include "sim/world.h"
 #include "text/format.h"
 
 namespace {
 
-constexpr int kVersionBlock = 6;
-// The three grids, the two tables and the state block: a simulation needs
-// every byte of each.  The version text may be missing (older versions).
-constexpr int kWorldBlocks = 6;
-constexpr size_t kBlockBytes[kWorldBlocks] = {kCellCount,     kCellCount,     kCellCount,
-                                              kBugTableBytes, kBugTableBytes, kSavedStateBytes};
-
-// The six blocks as bytes, in file order.
-struct WorldImage {
-  uint8_t grids[3][kCellCount];
-  uint8_t bugs[kBugTableBytes];
-  uint8_t bugExt[kBugTableBytes];
-  uint8_t state[kSavedStateBytes];
-
-  uint8_t* Block(int k) {
-    if (k < 3) return grids[k];
-    return k == 3 ? bugs : k == 4 ? bugExt : state;
-  }
-};
-
-// What is wrong with one block, or "" when all its bytes are in the file.
-std::string BlockProblem(const BlockEntry& entry, uint32_t fileSize, int k) {
-  const std::string name = kSavedBlockNames[k];
-  const size_t want = kBlockBytes[k];
+// What is wrong with a needed block, or "" when all its bytes are in the file.
+std::string BlockProblem(const BlockEntry& entry, uint32_t fileSize, const SavedBlock& block) {
+  const std::string name = block.name;
+  const size_t want = block.bytes;
   if (!entry.found) return "block " + name + " is missing";
   if (entry.size < want) {
     return "block " + name + " holds " + std::to_string(entry.size) + " of its " +
@@ -63,31 +44,34 @@ std::string DamageLine(const std::string& name, const std::vector<std::string>& 
 }
 
 // Reads the blocks of an open container; commits them to memory only when
-// every world and state block is there in full.  Closes the container.
+// every needed block is there in full.  Closes the container.
 LoadStatus LoadOpenContainer(Container& c, const std::string& name, LoadReport* report) {
-  auto image = std::make_unique<WorldImage>();
+  const std::span<const SavedBlock> blocks = SavedBlocks();
+  // A block the file lacks, or holds only in part, reads as zeros.
+  SavedImages images;
   std::vector<std::string> problems;
-  int found = 0;
-  for (int k = 0; k < kWorldBlocks; ++k) {
-    const BlockEntry entry = LookUpBlock(c, kSavedBlockNames[k]);
-    found += entry.found ? 1 : 0;
-    std::string problem = BlockProblem(entry, c.fileSize, k);
+  bool anyFound = false;
+  for (size_t k = 0; k < blocks.size(); ++k) {
+    const SavedBlock& block = blocks[k];
+    const BlockEntry entry = LookUpBlock(c, block.name);
+    anyFound = anyFound || entry.found;
+    if (!block.needed) {
+      if (entry.found) LoadBlock(c, block.name, images.Block(k), block.bytes);
+      continue;
+    }
+    std::string problem = BlockProblem(entry, c.fileSize, block);
     if (problem.empty()) {
       // A read error is told on the console by the read itself.
-      const size_t got = LoadBlock(c, kSavedBlockNames[k], image->Block(k), kBlockBytes[k]);
-      if (got < kBlockBytes[k]) {
-        problem = "block " + std::string(kSavedBlockNames[k]) + " could be read only in part (" +
-                  std::to_string(got) + " of " + std::to_string(kBlockBytes[k]) + " bytes)";
+      const size_t got = LoadBlock(c, block.name, images.Block(k), block.bytes);
+      if (got < block.bytes) {
+        problem = "block " + std::string(block.name) + " could be read only in part (" +
+                  std::to_string(got) + " of " + std::to_string(block.bytes) + " bytes)";
       }
     }
     if (!problem.empty()) problems.push_back(problem);
   }
-  // A file without a version block is older than every version.
-  uint8_t version[kSavedVersionBytes] = {};
-  const bool versioned = LookUpBlock(c, kSavedBlockNames[kVersionBlock]).found;
-  if (versioned) LoadBlock(c, kSavedBlockNames[kVersionBlock], version, kSavedVersionBytes);
   CloseContainer(c);
-  if (found == 0 && !versioned) {
+  if (!anyFound) {
     report->lines.push_back(Quoted(name) + " holds no saved simulation.");
     return LoadStatus::kUnreadable;
   }
@@ -95,14 +79,8 @@ LoadStatus LoadOpenContainer(Container& c, const std::string& name, LoadReport* 
     report->lines.push_back(DamageLine(name, problems));
     return LoadStatus::kUnreadable;
   }
-  std::memcpy(Sim.AltMap, image->grids[0], kCellCount);
-  std::memcpy(Sim.FoodMap, image->grids[1], kCellCount);
-  std::memcpy(Sim.BugMap, image->grids[2], kCellCount);
-  DecodeBugTable(image->bugs);
-  DecodeBugExtTable(image->bugExt);
-  DecodeSavedState(image->state);
-  std::memcpy(SavedSim.SavedVersion, version, kSavedVersionBytes);
-  RepairLoadedSimulation(image->state, report);
+  for (size_t k = 0; k < blocks.size(); ++k) blocks[k].decode(images.Block(k));
+  RepairLoadedSimulation(images, report);
   RebuildCellIndex();
   return LoadStatus::kLoaded;
 }

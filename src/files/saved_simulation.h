@@ -23,7 +23,8 @@ constexpr size_t kSavedVersionBytes = 256;  // SavedVersion
 constexpr size_t kBugTableBytes = 64016;    // 4001 records of 16 bytes
 constexpr size_t kSavedFileBytes = 269762;  // a file written by this program
 
-// The seven block names, in the order they are saved and loaded.
+// The seven block names, in the order they are saved and loaded (the blocks
+// themselves: files/saved_simulation_layout.h).
 extern const char* const kSavedBlockNames[7];
 
 // The version text of the last save, or of the last file loaded: a
@@ -75,9 +76,3 @@ LoadStatus LoadSimulation();
 LoadStatus LoadSimulationFrom(const std::string& path, LoadReport* report);
 // The same from the bytes of a file in memory.
 LoadStatus LoadSimulationFromBytes(const uint8_t* data, size_t size, LoadReport* report);
-
-// The checks the loader makes after reading the blocks: the repairs that
-// older versions' files need, then every value that indexes memory or drives
-// a loop brought into range.  `state` is the state block as the file holds
-// it.  Adds a report line per kind of damage found.
-void RepairLoadedSimulation(const uint8_t state[kSavedStateBytes], LoadReport* report);

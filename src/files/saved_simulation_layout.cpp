@@ -6,14 +6,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 
 #include "files/saved_simulation.h"
 #include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/world.h"
-
-const char* const kSavedBlockNames[7] = {"L1-ALT.MAP", "L1-FOOD.MAP", "L1-BUG.MAP", "L1-BUG.DAT",
-                                         "L1-DAT.DAT", "L1-SIM.CFG",  "L1-VER.DAT"};
 
 SavedSimulationState SavedSim;
 
@@ -151,20 +149,56 @@ static_assert(Tiles(kBugFields, kSavedRecordBytes), "the bug record's table");
 static_assert(Tiles(kBugExtFields, kSavedRecordBytes), "the second bug record's table");
 static_assert(kSavedRecordBytes * kBugSlots == kBugTableBytes);
 
-template <typename Record>
-void EncodeRecords(std::span<const SavedField<Record>> table, Record* records, uint8_t* bytes) {
-  for (int n = 0; n < kBugSlots; ++n)
-    EncodeFields(table, records[n], bytes + kSavedRecordBytes * n);
+void EncodeGrid(uint8_t* image, const uint8_t* grid) {
+  std::memcpy(image, grid, kCellCount);
+}
+void DecodeGrid(const uint8_t* image, uint8_t* grid) {
+  std::memcpy(grid, image, kCellCount);
 }
 
-template <typename Record>
-void DecodeRecords(std::span<const SavedField<Record>> table, const uint8_t* bytes,
-                   Record* records) {
-  for (int n = 0; n < kBugSlots; ++n)
-    DecodeFields(table, bytes + kSavedRecordBytes * n, records[n]);
+// The version text of this program, written with every save.
+void EncodeVersion(uint8_t* image) {
+  std::memset(SavedSim.SavedVersion, 0, kSavedVersionBytes);
+  const size_t length = std::strlen(kSavedVersionText);
+  SavedSim.SavedVersion[0] = static_cast<uint8_t>(length);
+  std::memcpy(SavedSim.SavedVersion + 1, kSavedVersionText, length);
+  std::memcpy(image, SavedSim.SavedVersion, kSavedVersionBytes);
 }
+void DecodeVersion(const uint8_t* image) {
+  std::memcpy(SavedSim.SavedVersion, image, kSavedVersionBytes);
+}
+
+// The three grids, the two tables and the state block: a simulation needs
+// every byte of each.  A file without the version text is older than every
+// version.
+constexpr SavedBlock kBlocks[] = {
+    {"L1-ALT.MAP", kCellCount, true, [](uint8_t* image) { EncodeGrid(image, Sim.AltMap); },
+     [](const uint8_t* image) { DecodeGrid(image, Sim.AltMap); }, nullptr},
+    {"L1-FOOD.MAP", kCellCount, true, [](uint8_t* image) { EncodeGrid(image, Sim.FoodMap); },
+     [](const uint8_t* image) { DecodeGrid(image, Sim.FoodMap); }, nullptr},
+    {"L1-BUG.MAP", kCellCount, true, [](uint8_t* image) { EncodeGrid(image, Sim.BugMap); },
+     [](const uint8_t* image) { DecodeGrid(image, Sim.BugMap); }, nullptr},
+    {"L1-BUG.DAT", kBugTableBytes, true, EncodeBugTable, DecodeBugTable, RepairBugTable},
+    {"L1-DAT.DAT", kBugTableBytes, true, EncodeBugExtTable, DecodeBugExtTable, RepairBugExtTable},
+    {"L1-SIM.CFG", kSavedStateBytes, true, EncodeSavedState, DecodeSavedState, RepairStateBlock},
+    {"L1-VER.DAT", kSavedVersionBytes, false, EncodeVersion, DecodeVersion, nullptr},
+};
 
 }  // namespace
+
+const char* const kSavedBlockNames[7] = {kBlocks[0].name, kBlocks[1].name, kBlocks[2].name,
+                                         kBlocks[3].name, kBlocks[4].name, kBlocks[5].name,
+                                         kBlocks[6].name};
+static_assert(std::size(kBlocks) == std::size(kSavedBlockNames));
+
+std::span<const SavedBlock> SavedBlocks() {
+  return kBlocks;
+}
+
+SavedImages::SavedImages() : at(std::size(kBlocks) + 1, 0) {
+  for (size_t k = 0; k < std::size(kBlocks); ++k) at[k + 1] = at[k] + kBlocks[k].bytes;
+  bytes.assign(at.back(), 0);
+}
 
 std::span<const SavedField<SavedStateOwner>> SavedStateFields() {
   return kStateFields;
@@ -185,26 +219,24 @@ void DecodeSavedState(const uint8_t b[kSavedStateBytes]) {
 }
 
 void EncodeBugTable(uint8_t bytes[kBugTableBytes]) {
-  EncodeRecords(SavedBugFields(), Sim.Bugs, bytes);
+  EncodeRecords(SavedBugFields(), Sim.Bugs, kBugSlots, kSavedRecordBytes, bytes);
 }
 
 void DecodeBugTable(const uint8_t bytes[kBugTableBytes]) {
-  DecodeRecords(SavedBugFields(), bytes, Sim.Bugs);
+  DecodeRecords(SavedBugFields(), bytes, Sim.Bugs, kBugSlots, kSavedRecordBytes);
 }
 
 void EncodeBugExtTable(uint8_t bytes[kBugTableBytes]) {
-  EncodeRecords(SavedBugExtFields(), Sim.BugExt, bytes);
+  EncodeRecords(SavedBugExtFields(), Sim.BugExt, kBugSlots, kSavedRecordBytes, bytes);
 }
 
 void DecodeBugExtTable(const uint8_t bytes[kBugTableBytes]) {
-  DecodeRecords(SavedBugExtFields(), bytes, Sim.BugExt);
+  DecodeRecords(SavedBugExtFields(), bytes, Sim.BugExt, kBugSlots, kSavedRecordBytes);
 }
 
 void ClearReservedBugBytes() {
-  for (int n = 0; n < kBugSlots; ++n) {
-    ClearReservedFields(SavedBugFields(), Sim.Bugs[n]);
-    ClearReservedFields(SavedBugExtFields(), Sim.BugExt[n]);
-  }
+  ClearReservedFields(SavedBugFields(), Sim.Bugs, kBugSlots);
+  ClearReservedFields(SavedBugExtFields(), Sim.BugExt, kBugSlots);
 }
 
 int CompareVersionText(const uint8_t version[kSavedVersionBytes], const char* text) {

@@ -1,11 +1,13 @@
-// The tables of the saved simulation's state block and of the records of its
-// two bug tables (see files/saved_fields.h): the one description that
-// saving, loading and the repairs of a load all follow.
+// The saved simulation's blocks, and the tables of its state block and of
+// the records of its two bug tables (see files/saved_fields.h): the one
+// description that saving, loading and the repairs of a load all follow.
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "files/saved_fields.h"
+#include "files/saved_simulation.h"
 #include "sim/world.h"
 
 // The state block is filled from the simulation (its configuration and bug
@@ -18,3 +20,39 @@ constexpr size_t kSavedRecordBytes = 16;
 std::span<const SavedField<SavedStateOwner>> SavedStateFields();
 std::span<const SavedField<BugRec>> SavedBugFields();
 std::span<const SavedField<BugExtRec>> SavedBugExtFields();
+
+// One block of the file, in file order: how its bytes are made from memory,
+// read back and repaired.  A needed block must be in the file with every
+// byte, or the file is damaged and nothing is loaded; any other block is one
+// that older versions' files lack, and then it reads as zeros.
+struct SavedBlock {
+  const char* name;
+  size_t bytes;
+  bool needed;
+  void (*encode)(uint8_t* image);
+  void (*decode)(const uint8_t* image);
+  // After every block is decoded; `image` is the block as the file holds it.
+  void (*repair)(const uint8_t* image, RepairContext& context);
+};
+
+std::span<const SavedBlock> SavedBlocks();
+
+// The bytes of every block side by side, in the order of SavedBlocks; zeros
+// until they are filled.
+struct SavedImages {
+  SavedImages();
+  uint8_t* Block(size_t k) { return bytes.data() + at[k]; }
+  const uint8_t* Block(size_t k) const { return bytes.data() + at[k]; }
+
+  std::vector<uint8_t> bytes;
+  std::vector<size_t> at;  // where each block starts, and the end
+};
+
+// The repairs of a load, after every block is decoded: `images` holds each
+// block's bytes as the file holds them.  Adds a report line per kind of
+// damage found.
+void RepairLoadedSimulation(const SavedImages& images, LoadReport* report);
+
+void RepairStateBlock(const uint8_t* image, RepairContext& context);
+void RepairBugTable(const uint8_t* image, RepairContext& context);
+void RepairBugExtTable(const uint8_t* image, RepairContext& context);

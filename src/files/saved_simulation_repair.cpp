@@ -3,6 +3,7 @@
 // then every value that indexes memory or drives a loop, brought into the
 // range the program itself keeps it in, so that no file can take the
 // simulation outside its tables.
+#include <memory>
 #include <string>
 
 #include "files/saved_simulation.h"
@@ -23,17 +24,33 @@ constexpr const char* kDamage[kRepairLines] = {
 
 }  // namespace
 
-void RepairLoadedSimulation(const uint8_t state[kSavedStateBytes], LoadReport* report) {
+void RepairStateBlock(const uint8_t* image, RepairContext& context) {
+  context.block = image;
+  RepairFields(SavedStateFields(), Sim, context);
+}
+
+// Every slot's record, free ones and the inspector's copy included.
+void RepairBugTable(const uint8_t* image, RepairContext& context) {
+  context.block = image;
+  RepairRecords(SavedBugFields(), Sim.Bugs, kBugSlots, context);
+}
+
+void RepairBugExtTable(const uint8_t* image, RepairContext& context) {
+  context.block = image;
+  RepairRecords(SavedBugExtFields(), Sim.BugExt, kBugSlots, context);
+}
+
+void RepairLoadedSimulation(const SavedImages& images, LoadReport* report) {
+  // Which slots hold a live bug is read once, before any repair: no repair
+  // makes a live bug's hit points 0 or gives a free slot any.
+  auto live = std::make_unique<bool[]>(kBugSlots);
+  for (int n = 1; n < kBugSlots; ++n) live[n] = Sim.Bugs[n].hp != 0;
   RepairContext context;
   context.version = SavedSim.SavedVersion;
-  context.block = state;
-  RepairFields(SavedStateFields(), Sim, context);
-  // The configuration is repaired by now: the live bugs' bounds may read it.
-  for (int n = 0; n < kBugSlots; ++n) {
-    context.bug = n;
-    context.live = n != 0 && Sim.Bugs[n].hp != 0;
-    RepairFields(SavedBugFields(), Sim.Bugs[n], context);
-    RepairFields(SavedBugExtFields(), Sim.BugExt[n], context);
+  context.live = live.get();
+  const std::span<const SavedBlock> blocks = SavedBlocks();
+  for (size_t k = 0; k < blocks.size(); ++k) {
+    if (blocks[k].repair != nullptr) blocks[k].repair(images.Block(k), context);
   }
   for (int line = 1; line < kRepairLines; ++line) {
     if (context.changed[line] == 0) continue;

@@ -8,47 +8,25 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "files/container.h"
 #include "files/save_file.h"
 #include "files/saved_simulation.h"
+#include "files/saved_simulation_layout.h"
 #include "sim/world.h"
 #include "text/format.h"
 
 namespace {
 
-struct SavedBlocks {
-  uint8_t bugs[kBugTableBytes];
-  uint8_t bugExt[kBugTableBytes];
-  uint8_t state[kSavedStateBytes];
-};
-
 std::string Cause(int code) {
   return " (" + std::string(std::strerror(code != 0 ? code : EIO)) + ")";
 }
 
-void SetVersionText() {
-  std::memset(SavedSim.SavedVersion, 0, kSavedVersionBytes);
-  const size_t length = std::strlen(kSavedVersionText);
-  SavedSim.SavedVersion[0] = static_cast<uint8_t>(length);
-  std::memcpy(SavedSim.SavedVersion + 1, kSavedVersionText, length);
-}
-
-// Writes the seven blocks into the container; false at the first failure.
-bool WriteBlocks(Container& c, const SavedBlocks& b) {
-  const struct {
-    const void* data;
-    size_t size;
-  } blocks[7] = {{Sim.AltMap, kCellCount},
-                 {Sim.FoodMap, kCellCount},
-                 {Sim.BugMap, kCellCount},
-                 {b.bugs, kBugTableBytes},
-                 {b.bugExt, kBugTableBytes},
-                 {b.state, kSavedStateBytes},
-                 {SavedSim.SavedVersion, kSavedVersionBytes}};
-  for (int i = 0; i < 7; ++i) {
-    SaveBlock(c, kSavedBlockNames[i], blocks[i].data, static_cast<uint16_t>(blocks[i].size));
+// Writes the blocks into the container; false at the first failure.
+bool WriteBlocks(Container& c, const SavedImages& images) {
+  const std::span<const SavedBlock> blocks = SavedBlocks();
+  for (size_t k = 0; k < blocks.size(); ++k) {
+    SaveBlock(c, blocks[k].name, images.Block(k), static_cast<uint16_t>(blocks[k].bytes));
     if (ContainerStatus != kContainerOk || c.writeFailed) return false;
   }
   return true;
@@ -62,7 +40,7 @@ struct WriteFailure {
 
 // The container written into a new temporary file with the mode of the file
 // it will replace.  The file is closed either way.
-WriteFailure WriteTemporaryFile(int fd, const std::string& temp, const SavedBlocks& blocks,
+WriteFailure WriteTemporaryFile(int fd, const std::string& temp, const SavedImages& blocks,
                                 mode_t keepMode, bool haveMode) {
   auto failed = [](const char* what, int code) {
     return WriteFailure{code != 0 ? code : EIO, what};
@@ -119,12 +97,10 @@ bool SaveSimulationAs(const std::string& path, std::string* error) {
   const bool hadPrevious = ::stat(target.c_str(), &previous) == 0;
   const std::string kept = hadPrevious ? "; the previous save was left as it was." : ".";
 
-  SetVersionText();
   ClearReservedBugBytes();
-  auto blocks = std::make_unique<SavedBlocks>();
-  EncodeBugTable(blocks->bugs);
-  EncodeBugExtTable(blocks->bugExt);
-  EncodeSavedState(blocks->state);
+  SavedImages images;
+  const std::span<const SavedBlock> blocks = SavedBlocks();
+  for (size_t k = 0; k < blocks.size(); ++k) blocks[k].encode(images.Block(k));
 
   std::string temp;
   const int fd = CreateTempBeside(target, &temp);
@@ -134,7 +110,7 @@ bool SaveSimulationAs(const std::string& path, std::string* error) {
                Cause(code) + kept);
   }
   const WriteFailure written =
-      WriteTemporaryFile(fd, temp, *blocks, previous.st_mode & 07777, hadPrevious);
+      WriteTemporaryFile(fd, temp, images, previous.st_mode & 07777, hadPrevious);
   if (written.code != 0) {
     ::unlink(temp.c_str());
     return say(failed + written.what + Quoted(temp) + Cause(written.code) + kept);

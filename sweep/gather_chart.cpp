@@ -56,6 +56,11 @@ std::string ChartTitle(const SweepPlan& plan, const SweepRun& first, int seeds) 
   (void)plan;
 }
 
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
 }  // namespace
 
 std::vector<double> SampleTicks(uint64_t ticks) {
@@ -145,11 +150,12 @@ bool WritePopulationSheet(const SweepPlan& plan, const std::vector<RunOutcome>& 
     DrawPopulationChart(cr, frame, series);
   }
   cairo_destroy(cr);
-  cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  std::string png;
+  cairo_status_t status = cairo_surface_write_to_png_stream(surface, AppendBytes, &png);
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
-    *error = "cannot write " + path + ": " + cairo_status_to_string(status);
+    *error = "cannot draw " + path + ": " + cairo_status_to_string(status);
     return false;
   }
-  return true;
+  return WriteOutputFile(path, png, error);
 }

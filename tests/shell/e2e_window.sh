@@ -28,7 +28,7 @@ cleanup() {
 trap cleanup EXIT
 cd "$work"
 
-lines() { [[ -f stats.csv ]] && wc -l <stats.csv || echo 0; }
+lines() { csv_lines stats.csv; }
 
 "$exe" --seed 5 --nosound --scale 2 --stats stats.csv >out.txt 2>err.txt </dev/null &
 pid=$!

@@ -251,7 +251,8 @@ TEST_F(ProcessTest, HangUpWhileRunningQuitsAndSaves) {
     fs::remove(dir_ / "Larvium.SIM");
     fs::remove(dir_ / "pop.csv");
     Child run(dir_, closeTerminal ? Input::kTerminal : Input::kPipe,
-              {"--headless", "--seed", "3", "--new", "--ticks", "100000000", "--stats", "pop.csv"});
+              {"--headless", "--seed", "3", "--new", "--ticks", "100000000", "--stats", "pop.csv",
+               "--summary", "s.json"});
     // Ticks run once the statistics file gets lines after its header.
     const auto end = Clock::now() + std::chrono::seconds(20);
     while (LinesBeingWritten(dir_ / "pop.csv") < 50 && Clock::now() < end) {
@@ -275,6 +276,10 @@ TEST_F(ProcessTest, HangUpWhileRunningQuitsAndSaves) {
     uint32_t saved = 0;
     for (int i = 3; i >= 0; --i) saved = saved << 8 | static_cast<uint8_t>(file[263362 + 24 + i]);
     EXPECT_EQ(saved, lastTick);
+    // A closed terminal hangs its session up: the same signal either way.
+    const std::string summary = ReadFile(dir_ / "s.json");
+    EXPECT_NE(summary.find("\"ended\": \"signal\",\n  \"signal\": \"SIGHUP\""), std::string::npos)
+        << summary;
     if (!closeTerminal) {
       EXPECT_NE(run.output.rfind("Larvium v1.13"), run.output.find("Larvium v1.13"))
           << "no closing banner: " << run.output;

@@ -271,14 +271,14 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   const double titleLine = font * 1.4;
   const double titleHeight =
       titleLines.empty() ? gap : titleLine * static_cast<double>(titleLines.size()) + gap * 1.2;
-  const double legendLeft = frame.left + gap * 2 + font * 1.1 + labelWidth;
+  const double legendLeft = frame.left + gap * 2 + font * 1.4 + labelWidth;
   const double legendWidth = frame.left + frame.width - legendLeft - gap;
   const double legendHeight =
       frame.legend && !series.empty()
           ? LegendRows(cr, legendLeft, 0, legendWidth, series, frame.note, font, false)
           : 0;
   Plot plot;
-  plot.left = frame.left + gap * 2 + font * 1.1 + labelWidth;
+  plot.left = frame.left + gap * 2 + font * 1.4 + labelWidth;
   plot.top = frame.top + titleHeight + legendHeight;
   plot.width = frame.width - (plot.left - frame.left) - font * 2.4;
   plot.height = frame.height - titleHeight - legendHeight - (font * 3.9 + gap * 2);

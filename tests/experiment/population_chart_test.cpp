@@ -163,11 +163,11 @@ TEST(PopulationChart, ALogarithmicAxisLiftsASmallDietOffTheFloor) {
     for (int y = 399; y >= 0 && axis < 0; --y) {
       if (canvas.At(column, y) == 0x000041) axis = y;
     }
-    const int few = canvas.TopRowNear(kChartCarnivore, column, 0, 400);
     const int many = canvas.TopRowNear(kChartHerbivore, column, 0, 400);
+    ASSERT_GE(many, 0);
+    const int few = canvas.TopRowNear(kChartCarnivore, column, many + 4, 400);  // below the 4000
     ASSERT_GT(axis, 0);
     ASSERT_GE(few, 0);
-    ASSERT_GE(many, 0);
     const double height = axis - many;  // from the axis up to 4000
     if (logarithmic) {
       EXPECT_NEAR((axis - few) / height, std::log10(6) / std::log10(4001), 0.03);

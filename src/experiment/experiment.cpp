@@ -29,7 +29,8 @@ SeriesCounts TableCounts() {
 }
 
 // The files are flushed a few times a second, so that they can be followed
-// while the run goes on without a write to the system on every tick.
+// (in their temporary files) while the run goes on without a write to the
+// system on every tick.
 void FlushNowAndThen() {
   const auto now = std::chrono::steady_clock::now();
   if (now - Experiment.lastFlush < std::chrono::milliseconds(250)) return;

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "experiment/experiment.h"
 #include "experiment/run_summary.h"
+#include "program/shell_state.h"
 #include "sim/world.h"
 
 namespace {
@@ -134,6 +137,29 @@ TEST(RunSummary, KeysAndCounts) {
   const auto empty = nlohmann::json::parse(RunSummaryJson(input));
   EXPECT_TRUE(empty["populations"]["total"]["final"].is_null());
   EXPECT_EQ(empty["ticks_per_second"], 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The world's tick count is 32 bits and wraps; the run's record counts on.
+TEST(ExperimentRecord, ARunPastTheWorldsCounterChartsTheTicksItRan) {
+  ResetExperiment();
+  Shell.TickCount = 0xFFFFFFFEu;
+  StartExperimentRun();
+  for (int t = 0; t < 5; ++t) {
+    ++Shell.TickCount;  // wraps to 0 after the second tick
+    RecordExperimentTick();
+  }
+  EndExperimentRun();
+  const std::vector<int64_t> ticks = PlotTicks(Experiment.record.plot);
+  EXPECT_EQ(ticks.front(), 0xFFFFFFFEll);
+  EXPECT_EQ(ticks.back(), 0xFFFFFFFEll + 5);
+  EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end()));
+  EXPECT_EQ(ExperimentLastTick(), 0xFFFFFFFEll + 5);
+  ResetExperiment();
+  Shell.TickCount = 0;
 }
 
 }  // namespace

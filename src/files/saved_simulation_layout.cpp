@@ -191,6 +191,14 @@ const char* const kSavedBlockNames[7] = {kBlocks[0].name, kBlocks[1].name, kBloc
                                          kBlocks[6].name};
 static_assert(std::size(kBlocks) == std::size(kSavedBlockNames));
 
+// The container's header and directory, then the blocks.
+constexpr size_t SavedFileBytes() {
+  size_t bytes = 8 + 2 + 20 * kSavedDirectoryEntries;
+  for (const SavedBlock& block : kBlocks) bytes += block.bytes;
+  return bytes;
+}
+static_assert(SavedFileBytes() == kSavedFileBytes);
+
 std::span<const SavedBlock> SavedBlocks() {
   return kBlocks;
 }

@@ -86,7 +86,9 @@ int RunVerb(const Args& args) {
   if (!jobs.empty()) argv.insert(argv.end(), {"-j", jobs});
   if (!loginFile.empty()) argv.insert(argv.end(), {"--sshloginfile", loginFile});
   if (isatty(STDERR_FILENO)) argv.push_back("--bar");
-  if (RunAndWait(argv, "", &error) < 0) {
+  ChildOptions child;
+  child.keepOpen = lock.fd();  // parallel and its jobs hold the lock even if this program is killed
+  if (RunAndWait(argv, child, &error) < 0) {
     SweepError(error + " (install GNU parallel: apt-get install parallel)");
     return 1;
   }

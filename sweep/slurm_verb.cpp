@@ -102,7 +102,9 @@ int SlurmVerb(const Args& args) {
             << " runs\n";
   if (!submit) return 0;
   std::cout << std::flush;
-  int code = RunAndWait({"sbatch", "--wait", script}, plan.out, &error);
+  ChildOptions child;
+  child.folder = plan.out;
+  int code = RunAndWait({"sbatch", "--wait", script}, child, &error);
   if (code < 0) {
     SweepError(error + " (is this a Slurm cluster's login node?)");
     return 1;

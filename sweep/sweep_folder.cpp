@@ -45,7 +45,7 @@ bool SweepLock::Take(const SweepPlan& plan, std::string* error) {
     return false;
   }
   if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    *error = "another larvium-sweep is running " + plan.out;
+    *error = plan.out + " is in use by another larvium-sweep or the jobs it started";
     return false;
   }
   return true;

@@ -1,11 +1,11 @@
 #include "plan.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "shell_quote.h"
+#include "sweep_files.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -281,14 +281,13 @@ bool ParsePlanJson(const std::string& text, SweepPlan* plan, std::string* error)
 }
 
 bool LoadPlan(const std::string& out, SweepPlan* plan, std::string* error) {
-  std::ifstream in(out + "/sweep.json", std::ios::binary);
-  if (!in) {
-    *error = "no plan in " + out + " (sweep.json missing; run larvium-sweep plan first)";
+  std::string text;
+  if (!ReadWholeFile(out + "/sweep.json", &text)) {
+    *error =
+        "no plan in " + out + " (sweep.json missing or not a file; run larvium-sweep plan first)";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!ParsePlanJson(text.str(), plan, error)) {
+  if (!ParsePlanJson(text, plan, error)) {
     *error = out + "/sweep.json: " + *error;
     return false;
   }

@@ -80,19 +80,24 @@ int RunVerb(const Args& args) {
   std::cout << "running " << plan.runs.size() - counts.finished << " of " << plan.runs.size()
             << " runs\n"
             << std::flush;
-  std::vector<std::string> argv = {"parallel", "--joblog",   JoblogPath(plan),
-                                   "--resume", "--arg-file", plan.out + "/jobs.txt"};
+  // --results keeps what each job wrote on standard error (ssh's message when
+  // a machine cannot be reached), which gather names as the reason.
+  std::vector<std::string> argv = {"parallel",  "--joblog",   JoblogPath(plan),
+                                   "--resume",  "--arg-file", plan.out + "/jobs.txt",
+                                   "--results", "engine.csv"};
   // Without --jobs parallel runs one job per core of each machine.
   if (!jobs.empty()) argv.insert(argv.end(), {"-j", jobs});
   if (!loginFile.empty()) argv.insert(argv.end(), {"--sshloginfile", loginFile});
   if (isatty(STDERR_FILENO)) argv.push_back("--bar");
   ChildOptions child;
+  child.folder = plan.out;     // where engine.csv goes, whatever the folder's name holds
   child.keepOpen = lock.fd();  // parallel and its jobs hold the lock even if this program is killed
   if (RunAndWait(argv, child, &error) < 0) {
     SweepError(error + " (install GNU parallel: apt-get install parallel)");
     return 1;
   }
-  counts = CountOutcomes(InspectRuns(plan));
-  std::cout << CountsLine(counts) << "\n";
+  const std::vector<RunOutcome> after = InspectRuns(plan);
+  counts = CountOutcomes(after);
+  std::cout << UnfinishedLines(plan, after) << CountsLine(counts) << "\n";
   return counts.finished == plan.runs.size() ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+// False when path is missing or not a regular file (a FIFO or a folder).
 bool ReadWholeFile(const std::string& path, std::string* text);
 // Writes a temporary file beside path, syncs it and renames it over path.
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error);

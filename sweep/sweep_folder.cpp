@@ -66,3 +66,22 @@ std::string CountsLine(const RunCounts& c) {
          " runs finished, " + std::to_string(c.failed) + " failed, " + std::to_string(c.missing) +
          " missing";
 }
+
+std::string UnfinishedLines(const SweepPlan& plan, const std::vector<RunOutcome>& outcomes) {
+  std::string text;
+  for (size_t i = 0; i < plan.runs.size(); ++i) {
+    const RunOutcome& o = outcomes[i];
+    const std::string& id = plan.runs[i].id;
+    if (o.status == RunStatus::kFailed) {
+      text += "failed  " + id + ": exit code " + std::to_string(o.exitCode) +
+              (o.why.empty() ? "" : ": " + o.why);
+      if (IsFile(RunFolder(plan, plan.runs[i]) + "/larvium.log")) {
+        text += " (runs/" + id + "/larvium.log)";
+      }
+      text += "\n";
+    } else if (o.status == RunStatus::kMissing) {
+      text += "missing " + id + ": " + o.why + "\n";
+    }
+  }
+  return text;
+}

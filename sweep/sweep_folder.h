@@ -40,3 +40,6 @@ struct RunCounts {
 RunCounts CountOutcomes(const std::vector<RunOutcome>& outcomes);
 // "4 of 6 runs finished, 1 failed, 1 missing"
 std::string CountsLine(const RunCounts& counts);
+// One line for each run that failed or is missing, with why (and its log,
+// when larvium got as far as writing one).
+std::string UnfinishedLines(const SweepPlan& plan, const std::vector<RunOutcome>& outcomes);

@@ -22,7 +22,9 @@ same_as_reference "$OUT" "$T/ref"
 BAD=$T/bad
 "$SWEEP" plan "$BAD" --seeds 1-2 --ticks 300 --set herb-lifespan-min=5,9999 >/dev/null
 if "$SWEEP" run "$BAD" --jobs 2 >"$T/bad.out"; then fail "run of a failing sweep said it all finished"; fi
-"$SWEEP" gather "$BAD" >"$T/bad-gather.out"
+if "$SWEEP" gather "$BAD" >"$T/bad-gather.out" 2>&1; then fail "gather of a failed sweep exited 0"; fi
+grep -q 'gather: 2 failed and 0 missing of 4 runs' "$T/bad-gather.out" ||
+  fail "gather did not count the runs that are not whole: $(cat "$T/bad-gather.out")"
 grep -q '^failed  c2-s1: exit code 2: larvium: .*herb-lifespan-min' "$T/bad-gather.out" ||
   fail "gather: $(cat "$T/bad-gather.out")"
 grep -q '^c2-s2,2,failed,2,' "$BAD/unfinished.csv" || fail "unfinished.csv: $(cat "$BAD/unfinished.csv")"
@@ -105,7 +107,7 @@ kill -TERM "$parallel_pid"
 lock_free() { flock -n "$K/.lock" true; }
 wait_for 300 lock_free || fail "the lock is still held after parallel was stopped"
 kill_session $pid
-done_before=$("$SWEEP" gather "$K" | tail -1 | cut -d' ' -f1)
+done_before=$({ "$SWEEP" gather "$K" 2>/dev/null || true; } | tail -1 | cut -d' ' -f1)
 "$SWEEP" run "$K" --jobs 3 >"$T/k3.out" 2>&1 || fail "the run after the kill failed: $(cat "$T/k3.out")"
 grep -q "running $((6 - done_before)) of 6 runs" "$T/k3.out" ||
   fail "not only the missing runs ran: $(cat "$T/k3.out") ($done_before had finished)"

@@ -15,6 +15,11 @@ struct ChildOptions {
   // Each line the child writes on standard output, as it comes; without it
   // the child writes to larvium-sweep's own standard output.
   std::function<void(const std::string& line)> onLine;
+  // With it, the child runs in a process group of its own and a stop signal
+  // is not passed on: onStop is called (once, outside the signal handler) to
+  // stop the child its own way.
+  std::function<void()> onStop;
+  bool quiet = false;  // the child's standard error goes to /dev/null
 };
 
 // Runs argv[0] (searched on PATH) and returns its exit code, 128 + the
@@ -22,6 +27,6 @@ struct ChildOptions {
 int RunAndWait(const std::vector<std::string>& argv, const ChildOptions& options,
                std::string* error);
 
-// The last stop signal (SIGINT, SIGTERM, SIGHUP) that came while a child ran
-// and was passed on to it; 0 if none.
+// The last stop signal (SIGINT, SIGTERM, SIGHUP) that came while a child
+// ran; 0 if none came.
 int StopSignalReceived();

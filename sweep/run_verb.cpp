@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "child_process.h"
+#include "slurm_job.h"
 #include "sweep_files.h"
 #include "sweep_folder.h"
 #include "verb_line.h"
@@ -65,6 +66,12 @@ int RunVerb(const Args& args) {
   SweepLock lock;
   if (!OpenSweep(out, &plan, &error) || !lock.Take(plan, &error)) {
     SweepError(error);
+    return 2;
+  }
+  if (const std::string queued = ActiveArray(plan); !queued.empty()) {
+    SweepError("job array " + queued +
+               " of this sweep is still queued or running on Slurm (scancel " + queued +
+               " ends it)");
     return 2;
   }
   std::vector<RunOutcome> before = InspectRuns(plan);

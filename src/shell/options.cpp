@@ -200,7 +200,25 @@ std::string HelpFooter() {
          "after --.\n"
          "\n"
          "Settings for --set, in the menu's units (lifespans as minimum and maximum):\n" +
-         SettingsHelp();
+         SettingsHelp() +
+         "\n"
+         "What the settings do:\n"
+         "  min-herbivores P    while carnivores number fewer than P percent of the\n"
+         "                      herbivores, one offspring in 20 is made a carnivore\n"
+         "  min-carnivores P    while herbivores number fewer than P percent of the\n"
+         "                      carnivores (so at most a fifth of them), one offspring in\n"
+         "                      20 is made a herbivore: in most worlds this changes nothing\n"
+         "  DIET-lifespan-min/max  once older than its diet's limit, a bug dies with a\n"
+         "                      chance of 1 in 10 each tick; the limit is the maximum while\n"
+         "                      the diet has few members and falls toward the minimum as\n"
+         "                      they near 4000 (minutes of 1024 ticks)\n"
+         "  DIET-incubation N   a female's egg is fertile, and she can mate, after about\n"
+         "                      16 x N ticks, which cost her 16 x N energy\n"
+         "Genes STR, CON, DEX, INT, SPD and VIS are 1..8 (1..4 in the first generation)\n"
+         "and at most 30 together.  An offspring takes each gene from either parent; one\n"
+         "gene in 10 then moves by -1, 0 or +1, and while the total is above 30 a gene\n"
+         "drawn at random loses 1.  Its diet is its father's, or one time in 100 any diet,\n"
+         "before the two minimum rules.\n";
 }
 
 // The program's command line as a CLI11 app whose options fill line.

@@ -38,7 +38,7 @@ size_t ClusterMaxArraySize() {
 }
 
 bool RecordArray(const SweepPlan& plan, const std::string& jobId, std::string* error) {
-  return WriteFileAtomically(JobIdPath(plan), jobId + "\n", error);
+  return WriteOutputFile(JobIdPath(plan), jobId + "\n", error);
 }
 
 std::string ActiveArray(const SweepPlan& plan) {

@@ -142,18 +142,6 @@ bool ApplySettings(SimConfig& config, const std::vector<SettingValue>& values, s
   return true;
 }
 
-std::vector<std::string> SettingsChangedFromDefaults(const SimConfig& config) {
-  const SimConfig defaults = DefaultSimConfig();
-  std::vector<std::string> changed;
-  for (const SettingInfo& s : AllSettings()) {
-    const int value = SettingShown(config, s);
-    if (value != SettingShown(defaults, s)) {
-      changed.push_back(s.name + "=" + std::to_string(value));
-    }
-  }
-  return changed;
-}
-
 std::string SettingsHelp() {
   std::string text;
   for (const SettingInfo& s : AllSettings()) {

@@ -214,7 +214,7 @@ std::string HelpFooter() {
          "                      they near 4000 (minutes of 1024 ticks)\n"
          "  DIET-incubation N   a female's egg is fertile, and she can mate, after about\n"
          "                      16 x N ticks, which cost her 16 x N energy\n"
-         "Genes STR, CON, DEX, INT, SPD and VIS are 1..8 (1..4 in the first generation)\n"
+         "Genes STR, CON, DEX, INT, SPD and VIS are 1..8 (2..5 in the first generation)\n"
          "and at most 30 together.  An offspring takes each gene from either parent; one\n"
          "gene in 10 then moves by -1, 0 or +1, and while the total is above 30 a gene\n"
          "drawn at random loses 1.  Its diet is its father's, or one time in 100 any diet,\n"

@@ -37,7 +37,7 @@ INT=$T/interrupted
 summaries() { find "$INT/runs" -name summary.json | wc -l; }
 # Where and when each finished run's summary was written.
 stamps() { for id in $(finished_ids); do stat -c '%n %i %y' "$INT/runs/$id/summary.json"; done; }
-finished_ids() { "$SWEEP" gather "$INT" >/dev/null; tail -n +2 "$INT/summary.csv" | cut -d, -f1 | sort; }
+finished_ids() { "$SWEEP" gather "$INT" >/dev/null 2>&1; tail -n +2 "$INT/summary.csv" | cut -d, -f1 | sort; }
 
 setsid "$SWEEP" run "$INT" --jobs 2 >"$T/int1.out" 2>&1 &
 pid=$!

@@ -149,5 +149,8 @@ std::string SettingsHelp() {
     line.resize(24, ' ');
     text += line + RangeText(s) + Unit(s) + "\n";
   }
-  return text;
+  // As in the menu, the maximum is kept as its distance above the minimum.
+  return text +
+         "A lifespan minimum moves its maximum with it; a maximum given beside its minimum\n"
+         "is measured from the new minimum.  The summary shows every value in effect.\n";
 }

@@ -69,8 +69,7 @@ void DefineSlurm(VerbLine& line, SlurmRequest& r) {
                    return CheckSbatchOption(v);
                  });
   AddValueOption(app, "--runs-per-task", "K",
-                 "runs one after another in each task (default: 1, or as many as the "
-                 "cluster's MaxArraySize needs)",
+                 "runs in each task, one after another (default 1, more if MaxArraySize needs)",
                  [&r](const std::string& v) {
                    uint64_t n = 0;
                    if (!ParseCount(v, &n) || n == 0 || n > kMaxSweepRuns) {

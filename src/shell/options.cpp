@@ -45,7 +45,7 @@ bool ParseMinutes(const std::string& text, uint64_t* ms) {
 // the error line.
 using Take = std::string (*)(const std::string& value, CommandLine& line);
 
-struct OptionSpec {
+struct OptionEntry {
   const char* group;      // the heading --help lists it under
   const char* name;       // "--seed"
   const char* valueName;  // "N"; nullptr for a flag
@@ -65,7 +65,7 @@ std::string TakeFile(const char* name, const std::string& value, std::string& pa
 
 // Every option of the program, in the order --help lists them.  An option is
 // added here and nowhere else (with a field of CommandLine for its value).
-const OptionSpec kOptions[] = {
+const OptionEntry kOptions[] = {
     {kRun, "--headless", nullptr, "run without a window (needs --ticks)",
      [](const std::string&, CommandLine& c) {
        c.headless = true;
@@ -187,8 +187,8 @@ const OptionSpec kOptions[] = {
      }},
 };
 
-const OptionSpec* FindOption(const std::string& name) {
-  for (const OptionSpec& o : kOptions) {
+const OptionEntry* FindOption(const std::string& name) {
+  for (const OptionEntry& o : kOptions) {
     if (name == o.name) return &o;
   }
   return nullptr;
@@ -227,14 +227,14 @@ void DefineOptions(CLI::App& app, CommandLine& line) {
   app.footer(HelpFooter());
   UseHelpLayout(app, "Usage: larvium [options] [BUGTEST]");
   app.allow_extras();  // the program's own arguments, for its own rule
-  for (const OptionSpec& spec : kOptions) {
-    const Take take = spec.take;
+  for (const OptionEntry& entry : kOptions) {
+    const Take take = entry.take;
     CLI::Option* option =
-        spec.valueName == nullptr
-            ? AddFlag(app, spec.name, spec.help, [take, &line] { return take("", line); })
-            : AddValueOption(app, spec.name, spec.valueName, spec.help,
+        entry.valueName == nullptr
+            ? AddFlag(app, entry.name, entry.help, [take, &line] { return take("", line); })
+            : AddValueOption(app, entry.name, entry.valueName, entry.help,
                              [take, &line](const std::string& value) { return take(value, line); });
-    option->group(spec.group);
+    option->group(entry.group);
   }
 }
 

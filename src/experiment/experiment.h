@@ -12,6 +12,7 @@
 
 #include "experiment/population_record.h"
 #include "experiment/progress_line.h"
+#include "sim/world.h"
 
 struct ExperimentOptions {
   uint64_t statsEvery = 1;  // a --stats and --genes line every so many ticks, and the last
@@ -48,12 +49,12 @@ void ResetExperiment();
 bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error);
 
 // The main loop is about to run its first tick on the world as it stands.
-void StartExperimentRun();
+void StartExperimentRun(const World& world);
 // After each tick's census.
-void RecordExperimentTick();
+void RecordExperimentTick(const World& world);
 // The main loop has ended: stops the clock, writes the last tick's lines if
 // the rhythm skipped them and clears the progress line.
-void EndExperimentRun();
+void EndExperimentRun(const World& world);
 // Closes the CSV files and writes the summary and the plot (each complete or
 // not at all).  Returns false with one line per failed output in `errors`.
-bool FinishExperimentOutputs(uint64_t seed, std::string* errors);
+bool FinishExperimentOutputs(const World& world, uint64_t seed, std::string* errors);

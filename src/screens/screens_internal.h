@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sim/world.h"
+#include "program/shell_state.h"
 
 // A cell's chain is walked for at most this many members, so a damaged chain
 // (a loop, a stray link) costs a bounded walk instead of hanging a frame.
@@ -15,5 +16,6 @@ inline bool ChainMemberValid(int n) {
 
 // The tracked bug's slot when it is a living bug, else 0.
 inline int LiveTrackedBug(int tracked) {
-  return BugLive(tracked) ? tracked : 0;
+  World& world = ProgramWorld();
+  return BugLive(world, tracked) ? tracked : 0;
 }

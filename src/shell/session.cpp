@@ -24,17 +24,21 @@
 
 namespace {
 
+// The program's one world.  Static storage: a World is too large for the
+// stack, and its blocks are then addressed directly.
+World gWorld;
+
+// Every subsystem's one reset, the world's included.
 void ResetEverything() {
+  SetProgramWorld(&gWorld);
+  ResetWorld(gWorld);
   ResetShellState();
-  ResetCensusState();
   ResetGfxState();
   ResetSimDisplay();
   ResetImageBanks();
   ResetHeightField();
   ResetRunControl();
   ResetExperiment();
-  Sim.Config = SimConfig{};
-  Sim.BugTickCount = 0;
 }
 
 void WriteScreenshot() {
@@ -91,8 +95,9 @@ int SaveForLostDisplay() {
 // The experiment's files once the main loop has ended; a failed one is
 // reported and the exit code says so.
 void FinishOutputs() {
+  World& world = ProgramWorld();
   std::string errors;
-  if (!FinishExperimentOutputs(StartSeed(), &errors)) {
+  if (!FinishExperimentOutputs(world, StartSeed(), &errors)) {
     Plat().ErrorWrite("larvium: " + errors);
     Run.laterFailure = true;
   }

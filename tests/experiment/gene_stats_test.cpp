@@ -25,7 +25,7 @@ class GeneStats : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallPlatform(&platform_);
-    ResetSimState();
+    ResetWorld(world);
   }
   void TearDown() override { InstallPlatform(nullptr); }
   HeadlessPlatform platform_;
@@ -34,7 +34,7 @@ class GeneStats : public ::testing::Test {
 TEST_F(GeneStats, MeansSpreadsAndSharesOfTheLiveBugsOfEachDiet) {
   // Two herbivores whose genes differ by 2 (so each gene's SD is 1), one
   // carnivore, a dead herbivore that must not count, no omnivores.
-  PlaceBug(3, {.str = 2,
+  PlaceBug(world, 3, {.str = 2,
                .con = 1,
                .dex = 8,
                .intel = 3,
@@ -43,7 +43,7 @@ TEST_F(GeneStats, MeansSpreadsAndSharesOfTheLiveBugsOfEachDiet) {
                .male = 1,
                .maturation = 0,
                .age = 100});
-  PlaceBug(9, {.str = 4,
+  PlaceBug(world, 9, {.str = 4,
                .con = 3,
                .dex = 6,
                .intel = 5,
@@ -52,7 +52,7 @@ TEST_F(GeneStats, MeansSpreadsAndSharesOfTheLiveBugsOfEachDiet) {
                .male = 0,
                .maturation = 2,
                .age = 300});
-  PlaceBug(4000, {.str = 8,
+  PlaceBug(world, 4000, {.str = 8,
                   .con = 8,
                   .dex = 8,
                   .intel = 8,
@@ -62,9 +62,9 @@ TEST_F(GeneStats, MeansSpreadsAndSharesOfTheLiveBugsOfEachDiet) {
                   .diet = kCarnivore,
                   .maturation = 15,
                   .age = 7});
-  PlaceBug(5, {.str = 1, .diet = kHerbivore});
-  Sim.Bugs[5].hp = 0;
-  PlaceBug(6, {.diet = kAbnormal, .age = 5});
+  PlaceBug(world, 5, {.str = 1, .diet = kHerbivore});
+  world.Bugs[5].hp = 0;
+  PlaceBug(world, 6, {.diet = kAbnormal, .age = 5});
 
   DietGeneStats stats[4];
   CountGeneStats(stats);

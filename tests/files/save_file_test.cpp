@@ -82,7 +82,7 @@ TEST_F(SaveFile, AWriteProtectedSaveIsLeftAsItWas) {
     if (!BecomeNobody()) return 77;
     if (InspectSaveFile(path) != SaveFileKind::kProtected) return 1;
     std::string error;
-    Shell.TickCount = 5;
+    world.TickCount = 5;
     if (SaveSimulationAs(path, &error)) return 2;
     const std::string expected =
         "\"" + path + "\" could not be saved: the file is write-protected; it was left as it was.";
@@ -128,7 +128,7 @@ TEST_F(SaveFile, ALinkedSaveIsSavedThroughAndKept) {
   ForgetEverything();
   LoadReport report;
   EXPECT_EQ(LoadSimulationFrom(link, &report), LoadStatus::kLoaded);
-  EXPECT_EQ(Shell.TickCount, 987654);
+  EXPECT_EQ(world.TickCount, 987654);
 }
 
 TEST_F(SaveFile, TheFolderLockKeepsASecondHolderOutUntilTheFirstEnds) {

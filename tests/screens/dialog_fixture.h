@@ -40,9 +40,9 @@ class DialogTest : public testing::Test {
     InstallPlatform(&platform);
     ResetShellState();
     ResetGfxState();
-    ResetSimState();
+    ResetWorld(world);
     StartBackBuffer();
-    SeedRandomWith(1);
+    SeedRandomWith(world.Rng, 1);
     InitFonts();
     const int sizes[5][2] = {{0, 0}, {5, 8}, {4, 6}, {4, 6}, {9, 12}};
     for (int slot = 1; slot <= 4; ++slot) {

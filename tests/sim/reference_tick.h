@@ -3,7 +3,7 @@
 // the movement step, in the order the rules give, one draw at a time through
 // the generator's plain RandomInt, with no read-ahead and no fast path.  It
 // works on the same records and globals as the simulation (Sim, Census,
-// Shell, Rng) and calls the same display seam, but none of the simulation's
+// Shell, world.Rng) and calls the same display seam, but none of the simulation's
 // own operations: the test runs a tick with each from the same state and
 // compares every byte.
 #pragma once

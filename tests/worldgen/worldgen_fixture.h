@@ -17,14 +17,14 @@ class WorldGenTest : public testing::Test {
   void SetUp() override {
     InstallPlatform(&platform);
     ResetShellState();
-    ResetSimState();
-    ResetCensusState();
+    ResetWorld(world);
+    world.Census = CensusState{};
     ResetGfxState();
     ResetSimDisplay();
     ResetHeightField();
     ResetWorldGenState();
     StartBackBuffer();
-    SeedRandomWith(1);
+    SeedRandomWith(world.Rng, 1);
   }
 
   HeadlessPlatform platform;

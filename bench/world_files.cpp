@@ -71,7 +71,7 @@ void BM_SaveSimulation(benchmark::State& state) {
   const std::string path = SavePath();
   std::string error;
   for (auto _ : state) {
-    if (!SaveSimulationAs(path, &error)) state.SkipWithError(error.c_str());
+    if (!SaveSimulationAs(world, view, path, &error)) state.SkipWithError(error.c_str());
   }
   std::remove(path.c_str());
 }
@@ -82,13 +82,13 @@ void BM_LoadSimulationFromBytes(benchmark::State& state) {
   GenerateWorld();
   const std::string path = SavePath();
   std::string error;
-  if (!SaveSimulationAs(path, &error)) state.SkipWithError(error.c_str());
+  if (!SaveSimulationAs(world, view, path, &error)) state.SkipWithError(error.c_str());
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
   std::remove(path.c_str());
   for (auto _ : state) {
     LoadReport report;
-    if (LoadSimulationFromBytes(bytes.data(), bytes.size(), &report) != LoadStatus::kLoaded)
+    if (LoadSimulationFromBytes(world, view, bytes.data(), bytes.size(), &report) != LoadStatus::kLoaded)
       state.SkipWithError("not loaded");
   }
 }

@@ -30,8 +30,8 @@ bool InRange(int v, int low, int high) {
   return v >= low && v <= high;
 }
 
-bool StateConsistent() {
-  if (!InRange(Shell.TrackedBug, 0, kMaxBugs) || Shell.ViewMode > 2 || Shell.WatchTimeScale > 1)
+bool StateConsistent(world, view) {
+  if (!InRange(view.TrackedBug, 0, kMaxBugs) || view.ViewMode > 2 || view.WatchTimeScale > 1)
     return false;
   int live = 0;
   for (int n = 0; n < kBugSlots; ++n) {
@@ -68,10 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   world.Census = CensusState{};
   ResetSavedSimulationState();
   LoadReport report;
-  const LoadStatus status = LoadSimulationFromBytes(data, size, &report);
+  const LoadStatus status = LoadSimulationFromBytes(world, view, data, size, &report);
   if (status != LoadStatus::kLoaded) return 0;
-  if (!StateConsistent()) __builtin_trap();
+  if (!StateConsistent(world, view)) __builtin_trap();
   for (int t = 0; t < kTicks; ++t) RunSimulationTick(world);
-  if (!StateConsistent()) __builtin_trap();
+  if (!StateConsistent(world, view)) __builtin_trap();
   return 0;
 }

@@ -10,11 +10,11 @@ namespace {
 using DamagedFile = SavedSimulationTest;
 
 // The state that must survive a refused load.
-Bytes Snapshot(World& world) {
+Bytes Snapshot(World& world, const SavedView& view) {
   Bytes all(kCellCount + kBugTableBytes + kSavedStateBytes);
   std::memcpy(all.data(), world.AltMap, kCellCount);
-  EncodeBugTable(all.data() + kCellCount);
-  EncodeSavedState(all.data() + kCellCount + kBugTableBytes);
+  EncodeBugTable(world, all.data() + kCellCount);
+  EncodeSavedState(world, view, all.data() + kCellCount + kBugTableBytes);
   return all;
 }
 
@@ -45,22 +45,22 @@ TEST_F(DamagedFile, NotAContainerIsRefusedAndChangesNothing) {
       {"random bytes", noise},
       {"a container without any of the blocks", emptyContainer},
   };
-  const Bytes before = Snapshot(world);
+  const Bytes before = Snapshot(world, view);
   for (const auto& c : cases) {
     LoadReport report;
-    EXPECT_EQ(LoadSimulationFromBytes(c.bytes.data(), c.bytes.size(), &report),
+    EXPECT_EQ(LoadSimulationFromBytes(world, view, c.bytes.data(), c.bytes.size(), &report),
               LoadStatus::kUnreadable)
         << c.what;
     ASSERT_EQ(report.lines.size(), 1u) << c.what;
-    EXPECT_TRUE(Snapshot(world) == before) << c.what << " changed memory";
+    EXPECT_TRUE(Snapshot(world, view) == before) << c.what << " changed memory";
   }
   // From a file: the same, and the line reaches the console.
   std::filesystem::remove(path);
   LoadReport missing;
-  EXPECT_EQ(LoadSimulationFrom(path, &missing), LoadStatus::kUnreadable) << "no file";
+  EXPECT_EQ(LoadSimulationFrom(world, view, path, &missing), LoadStatus::kUnreadable) << "no file";
   WriteFileBytes(folder + "/Larvium.SIM", noise);
   ASSERT_EQ(chdir(folder.c_str()), 0);
-  EXPECT_EQ(LoadSimulation(), LoadStatus::kUnreadable);
+  EXPECT_EQ(LoadSimulation(world, view), LoadStatus::kUnreadable);
   EXPECT_NE(platform.console.find("\"Larvium.SIM\" cannot be read as a saved simulation."),
             std::string::npos)
       << platform.console;
@@ -83,20 +83,20 @@ TEST_F(DamagedFile, OnlyTheVersionBlockMayBeMissing) {
     ASSERT_TRUE(CloseContainer(c));
     ForgetEverything();
     Populate(12);
-    const Bytes before = Snapshot(world);
+    const Bytes before = Snapshot(world, view);
     LoadReport report;
-    const LoadStatus status = LoadSimulationFrom(path, &report);
+    const LoadStatus status = LoadSimulationFrom(world, view, path, &report);
     if (without == 6) {
       ASSERT_EQ(status, LoadStatus::kLoaded);
       EXPECT_EQ(world.TickCount, 987654);
       // Older than every version: both histories are cleared.
       EXPECT_EQ(world.Census.PopHistoryLog[4][0], 0);
       EXPECT_EQ(world.Census.PopHistoryLinear[4][0], 0);
-      EXPECT_EQ(StateProblem(world), "");
+      EXPECT_EQ(StateProblem(world, view), "");
       continue;
     }
     EXPECT_EQ(status, LoadStatus::kUnreadable) << "without block " << without;
-    EXPECT_TRUE(Snapshot(world) == before) << "without block " << without << " changed memory";
+    EXPECT_TRUE(Snapshot(world, view) == before) << "without block " << without << " changed memory";
     ASSERT_EQ(report.lines.size(), 1u);
     const std::string expected =
         without == 7
@@ -137,18 +137,18 @@ TEST_F(DamagedFile, CutFilesAndBlocksOutsideTheFileAreRefused) {
   for (const Cut& cut : cuts) {
     ForgetEverything();
     Populate(13);
-    const Bytes before = Snapshot(world);
+    const Bytes before = Snapshot(world, view);
     LoadReport report;
-    const LoadStatus status = LoadSimulationFromBytes(good.data(), cut.length, &report);
+    const LoadStatus status = LoadSimulationFromBytes(world, view, good.data(), cut.length, &report);
     if (cut.line.empty()) {
       EXPECT_EQ(status, LoadStatus::kLoaded) << "cut at " << cut.length;
-      EXPECT_EQ(StateProblem(world), "") << "cut at " << cut.length;
+      EXPECT_EQ(StateProblem(world, view), "") << "cut at " << cut.length;
       continue;
     }
     EXPECT_EQ(status, LoadStatus::kUnreadable) << "cut at " << cut.length;
     ASSERT_EQ(report.lines.size(), 1u) << "cut at " << cut.length;
     EXPECT_EQ(report.lines[0], "\"data in memory\" " + cut.line) << "cut at " << cut.length;
-    EXPECT_TRUE(Snapshot(world) == before) << "cut at " << cut.length << " changed memory";
+    EXPECT_TRUE(Snapshot(world, view) == before) << "cut at " << cut.length << " changed memory";
   }
   // The food map's entry pointing far beyond the end of a whole file.
   Bytes far = good;
@@ -156,7 +156,7 @@ TEST_F(DamagedFile, CutFilesAndBlocksOutsideTheFileAreRefused) {
   far[entry + 3] = 0x7F;
   ForgetEverything();
   LoadReport report;
-  EXPECT_EQ(LoadSimulationFromBytes(far.data(), far.size(), &report), LoadStatus::kUnreadable);
+  EXPECT_EQ(LoadSimulationFromBytes(world, view, far.data(), far.size(), &report), LoadStatus::kUnreadable);
   ASSERT_EQ(report.lines.size(), 1u);
   EXPECT_EQ(report.lines[0],
             "\"data in memory\" is damaged: only 0 of the 45000 bytes of block L1-FOOD.MAP lie "
@@ -174,9 +174,9 @@ TEST_F(DamagedFile, RandomDamageStillLoadsSafely) {
       damaged[RandomInt(world, static_cast<int>(damaged.size()))] = static_cast<uint8_t>(RandomInt(world, 256));
     ForgetEverything();
     LoadReport report;
-    const LoadStatus status = LoadSimulationFromBytes(damaged.data(), damaged.size(), &report);
+    const LoadStatus status = LoadSimulationFromBytes(world, view, damaged.data(), damaged.size(), &report);
     if (status == LoadStatus::kLoaded) {
-      ASSERT_EQ(StateProblem(world), "") << "round " << round;
+      ASSERT_EQ(StateProblem(world, view), "") << "round " << round;
     }
   }
 }
@@ -189,13 +189,13 @@ TEST_F(DamagedFile, EveryFieldOutOfRangeIsRepaired) {
   WriteFileBytes(path, file);
   ForgetEverything();
   LoadReport report;
-  ASSERT_EQ(LoadSimulationFrom(path, &report), LoadStatus::kLoaded);
-  EXPECT_EQ(StateProblem(world), "");
-  EXPECT_EQ(Shell.TrackedBug, 0);
-  EXPECT_EQ(Shell.ViewMode, 0);
-  EXPECT_EQ(Shell.WatchTimeScale, 1);
-  EXPECT_EQ(Shell.ViewX, 0);
-  EXPECT_EQ(Shell.LocatorCellX, -1);
+  ASSERT_EQ(LoadSimulationFrom(world, view, path, &report), LoadStatus::kLoaded);
+  EXPECT_EQ(StateProblem(world, view), "");
+  EXPECT_EQ(view.TrackedBug, 0);
+  EXPECT_EQ(view.ViewMode, 0);
+  EXPECT_EQ(view.WatchTimeScale, 1);
+  EXPECT_EQ(view.ViewX, 0);
+  EXPECT_EQ(view.LocatorCellX, -1);
   EXPECT_EQ(world.Census.PopMax, 0);
   EXPECT_EQ(world.Census.PopHistoryLog[0][0], kMaxBugs);
   EXPECT_EQ(world.Config.minHerbPercent, 0);
@@ -232,7 +232,7 @@ TEST_F(DamagedFile, BlocksMovedInsideTheFileAreFollowed) {
   ASSERT_TRUE(CloseContainer(c));
   ForgetEverything();
   LoadReport report;
-  ASSERT_EQ(LoadSimulationFrom(path, &report), LoadStatus::kLoaded);
+  ASSERT_EQ(LoadSimulationFrom(world, view, path, &report), LoadStatus::kLoaded);
   EXPECT_TRUE(report.lines.empty());
   EXPECT_EQ(FirstDifference(SaveBytes(), good), "");
 }

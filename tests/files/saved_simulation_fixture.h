@@ -2,6 +2,8 @@
 // folder for the files the tests write.
 #pragma once
 
+#include "support/own_world.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -65,9 +67,9 @@ inline std::string FirstDifference(const Bytes& a, const Bytes& b) {
 }
 
 // Every value a loader must keep in range, checked over the whole state.
-inline std::string StateProblem(World& world) {
-  if (Shell.TrackedBug < 0 || Shell.TrackedBug > kMaxBugs) return "tracked bug";
-  if (Shell.ViewMode > 2 || Shell.WatchTimeScale > 1) return "view mode";
+inline std::string StateProblem(World& world, SavedView& view) {
+  if (view.TrackedBug < 0 || view.TrackedBug > kMaxBugs) return "tracked bug";
+  if (view.ViewMode > 2 || view.WatchTimeScale > 1) return "view mode";
   int live = 0;
   for (int n = 0; n < kBugSlots; ++n) {
     const BugRec& b = world.Bugs[n];
@@ -111,9 +113,8 @@ class SavedSimulationTest : public testing::Test {
  protected:
   void SetUp() override {
     InstallPlatform(&platform);
-    ResetShellState();
+    view = SavedView{};
     ResetWorld(world);
-    world.Census = CensusState{};
     ResetSavedSimulationState();
     folder = MakeTempDir("larvium-saved-").string();
     ASSERT_FALSE(folder.empty());
@@ -148,16 +149,16 @@ class SavedSimulationTest : public testing::Test {
     }
     RebuildCellIndex(world);
     world.SeaLevel = 37;
-    Shell.TrackedBug = 123;
-    Shell.ViewX = 1234;
-    Shell.ViewY = 2345;
-    Shell.LocatorCellX = 38;
-    Shell.LocatorCellY = 73;
+    view.TrackedBug = 123;
+    view.ViewX = 1234;
+    view.ViewY = 2345;
+    view.LocatorCellX = 38;
+    view.LocatorCellY = 73;
     world.TickCount = 987654;
-    Shell.TimingControl = false;
-    Shell.GraphicsOn = true;
-    Shell.ViewMode = 2;
-    Shell.WatchTimeScale = 1;
+    view.TimingControl = false;
+    view.GraphicsOn = true;
+    view.ViewMode = 2;
+    view.WatchTimeScale = 1;
     world.BugTickCount = 54321;
     world.Census.Population = 600;
     world.Census.PopMax = 1500;
@@ -185,19 +186,21 @@ class SavedSimulationTest : public testing::Test {
 
   Bytes SaveBytes() {
     std::string error;
-    EXPECT_TRUE(SaveSimulationAs(path, &error)) << error;
+    EXPECT_TRUE(SaveSimulationAs(world, view, path, &error)) << error;
     return ReadFileBytes(path);
   }
 
   // Clears the whole simulation, as a fresh start-up has it.
   void ForgetEverything() {
-    ResetShellState();
+    view = SavedView{};
     ResetWorld(world);
-    world.Census = CensusState{};
     ResetSavedSimulationState();
   }
 
   HeadlessPlatform platform;
+  OwnWorld ownWorld;
+  World& world = *ownWorld.store;
+  SavedView view;
   std::string folder;
   std::string path;
 };

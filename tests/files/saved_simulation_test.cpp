@@ -95,9 +95,9 @@ TEST_F(SavedFile, LoadAndSaveKeepsEverything) {
   const Bytes saved = SaveBytes();
   ForgetEverything();
   LoadReport report;
-  ASSERT_EQ(LoadSimulationFrom(path, &report), LoadStatus::kLoaded);
+  ASSERT_EQ(LoadSimulationFrom(world, view, path, &report), LoadStatus::kLoaded);
   EXPECT_TRUE(report.lines.empty()) << report.lines.front();
-  EXPECT_EQ(StateProblem(world), "");
+  EXPECT_EQ(StateProblem(world, view), "");
   EXPECT_EQ(world.TickCount, 987654);
   EXPECT_EQ(world.Census.PopHistoryLinear[3][17],
             saved[263362 + 3584 + 2 * (3 * 256 + 17)] |
@@ -125,14 +125,14 @@ TEST_F(SavedFile, OlderVersionsLoseWhatTheyLacked) {
     WriteFileBytes(path, file);
     ForgetEverything();
     LoadReport report;
-    ASSERT_EQ(LoadSimulationFrom(path, &report), LoadStatus::kLoaded);
+    ASSERT_EQ(LoadSimulationFrom(world, view, path, &report), LoadStatus::kLoaded);
     EXPECT_EQ(world.Census.PopHistoryLog[4][0] != 0 || world.Census.PopHistoryLog[1][100] != 0, c.logKept)
         << c.version;
     EXPECT_EQ(world.Census.PopHistoryLinear[4][0] != 0 || world.Census.PopHistoryLinear[1][100] != 0,
               c.linearKept)
         << c.version;
-    EXPECT_EQ(Shell.WatchTimeScale, c.linearKept ? 1 : 0) << c.version;
-    EXPECT_EQ(StateProblem(world), "") << c.version;
+    EXPECT_EQ(view.WatchTimeScale, c.linearKept ? 1 : 0) << c.version;
+    EXPECT_EQ(StateProblem(world, view), "") << c.version;
   }
 }
 
@@ -149,9 +149,9 @@ TEST_F(SavedFile, ViewModeAndTimeScaleAreBroughtIntoRange) {
     WriteFileBytes(path, file);
     ForgetEverything();
     LoadReport report;
-    ASSERT_EQ(LoadSimulationFrom(path, &report), LoadStatus::kLoaded);
-    EXPECT_EQ(Shell.ViewMode, c.viewModeAfter) << int{c.viewMode};
-    EXPECT_EQ(Shell.WatchTimeScale, c.timeScaleAfter) << int{c.timeScale};
+    ASSERT_EQ(LoadSimulationFrom(world, view, path, &report), LoadStatus::kLoaded);
+    EXPECT_EQ(view.ViewMode, c.viewModeAfter) << int{c.viewMode};
+    EXPECT_EQ(view.WatchTimeScale, c.timeScaleAfter) << int{c.timeScale};
   }
 }
 
@@ -170,7 +170,7 @@ TEST_F(SavedFile, ZeroParameterGroupsGetTheirDefaultsIndependently) {
     ForgetEverything();
     world.Config = SimConfig{};
     LoadReport report;
-    ASSERT_EQ(LoadSimulationFrom(path, &report), LoadStatus::kLoaded);
+    ASSERT_EQ(LoadSimulationFrom(world, view, path, &report), LoadStatus::kLoaded);
     const SimConfig& c = world.Config;
     for (int d = 0; d < 4; ++d) {
       EXPECT_EQ(c.lifespanRange[d], zeroLifespan ? fresh.lifespanRange[d] : 10 + d);
@@ -226,7 +226,7 @@ TEST_F(SavedFile, FailedSaveKeepsThePreviousFile) {
     const std::string target = c.arrange();
     std::string error;
     world.TickCount = 5;  // a newer state that must not reach the disk
-    EXPECT_FALSE(SaveSimulationAs(target, &error)) << c.what;
+    EXPECT_FALSE(SaveSimulationAs(world, view, target, &error)) << c.what;
     EXPECT_EQ(error.rfind("\"" + target + "\" could not be saved: ", 0), 0u) << error;
     EXPECT_NE(error.find(c.cause), std::string::npos) << c.what << ": " << error;
     EXPECT_EQ(error.find("previous save"), std::string::npos) << "there was none: " << error;
@@ -271,8 +271,8 @@ TEST_F(SavedFile, WriteErrorPartWayFailsTheSaveAndNamesTheCause) {
   small.rlim_cur = 100000;
   setrlimit(RLIMIT_FSIZE, &small);
   std::string error, firstError;
-  const bool saved = SaveSimulationAs(path, &error);
-  const bool firstSaved = SaveSimulationAs(folder + "/First.SIM", &firstError);
+  const bool saved = SaveSimulationAs(world, view, path, &error);
+  const bool firstSaved = SaveSimulationAs(world, view, folder + "/First.SIM", &firstError);
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, SIG_DFL);
   EXPECT_FALSE(saved);

@@ -17,7 +17,7 @@ TEST_F(LongRunSave, TickCountsPastTheSignedLimitLoadUnrepaired) {
     EXPECT_EQ(LittleEndianAt(saved, kBlockOffsets[5] + 24, 4), ticks);
     ForgetEverything();
     LoadReport report;
-    ASSERT_EQ(LoadSimulationFrom(path, &report), LoadStatus::kLoaded);
+    ASSERT_EQ(LoadSimulationFrom(world, view, path, &report), LoadStatus::kLoaded);
     EXPECT_TRUE(report.lines.empty()) << report.lines.front();
     EXPECT_EQ(world.TickCount, ticks);
     EXPECT_EQ(world.Census.LastCensusTick, ticks - 1);

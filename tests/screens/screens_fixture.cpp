@@ -65,7 +65,6 @@ void ScreensTest::SetUp() {
   InstallPlatform(&platform);
   ResetShellState();
   ResetWorld(world);
-  world.Census = CensusState{};
   ResetGfxState();
   ResetSimDisplay();
   StartBackBuffer();

@@ -270,13 +270,13 @@ TEST_F(SavedWorldTest, AnAutosaveSurvivesKillAndTheLockEndsWithTheProcess) {
   InstallPlatform(&machine);
   ResetWorld(world);  // the world blocks to load into
   LoadReport report;
-  ASSERT_EQ(LoadSimulationFrom("Larvium.SIM", &report), LoadStatus::kLoaded);
+  ASSERT_EQ(LoadSimulationFrom(world, view, "Larvium.SIM", &report), LoadStatus::kLoaded);
   const int32_t autosaved = world.TickCount;
   EXPECT_GT(autosaved, 0);
 
   const pid_t third = spawn({"--headless", "--continue", "--ticks", "1"});
   EXPECT_EQ(waitFor(third), 0) << ReadFile("err.txt");
-  ASSERT_EQ(LoadSimulationFrom("Larvium.SIM", &report), LoadStatus::kLoaded);
+  ASSERT_EQ(LoadSimulationFrom(world, view, "Larvium.SIM", &report), LoadStatus::kLoaded);
   EXPECT_EQ(world.TickCount, autosaved + 1);
   for (const auto& entry : fs::directory_iterator("."))
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)

@@ -16,6 +16,7 @@
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
 #include "shell_view.h"
+#include "support/own_world.h"
 
 struct BugSpec {
   int str = 4, con = 4, dex = 4, intel = 4, spd = 4, vis = 4;
@@ -113,13 +114,6 @@ inline void InstallCountingSeam() {
   Display.drawStatisticsPanel = [] { ++gSeam.drawStatisticsPanel; };
 }
 
-// A world of a test's own: on the heap (it is large), and the program's
-// world for the test's hooks, which stand in for the screens.
-struct OwnWorld {
-  OwnWorld() { SetProgramWorld(store.get()); }
-  ~OwnWorld() { SetProgramWorld(nullptr); }
-  std::unique_ptr<World> store = std::make_unique<World>();
-};
 
 class SimTest : public ::testing::Test {
  protected:

@@ -1,4 +1,5 @@
 // The fractal height field over small byte images.
+#include "support/own_world.h"
 #include "worldgen/height_field.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ std::vector<uint8_t> FreshImage(const Rect& r) {
 
 void Fill(World& world, std::vector<uint8_t>& image, const Rect& r, double roughness = 2.0, bool wrap = false,
           bool clear = false) {
-  GenerateHeightField(static_cast<int16_t>(r.x1), static_cast<int16_t>(r.y1),
+  GenerateHeightField(world, static_cast<int16_t>(r.x1), static_cast<int16_t>(r.y1),
                       static_cast<int16_t>(r.x2), static_cast<int16_t>(r.y2), image.data(), kW,
                       clear, roughness, wrap);
 }
@@ -53,6 +54,8 @@ int Away(int twiceValue) {  // nearest integer to twiceValue / 2, halves away fr
 }
 
 TEST(HeightField, TinyRectangleGetsOnlyItsFourCornersInOrder) {
+  OwnWorld own;
+  World& world = *own.store;
   const Rect r{3, 4, 4, 5};
   SeedRandomWith(world.Rng, 7);
   std::array<int, 4> draws{};
@@ -70,6 +73,8 @@ TEST(HeightField, TinyRectangleGetsOnlyItsFourCornersInOrder) {
 }
 
 TEST(HeightField, TopLevelStepsFollowTheDisplacementRule) {
+  OwnWorld own;
+  World& world = *own.store;
   // A 51-point square: each top-level edge midpoint lies 25 from its second
   // end, so the step is r x 0.5 and odd r lands on a half.
   int halvesSeen = 0;
@@ -88,7 +93,7 @@ TEST(HeightField, TopLevelStepsFollowTheDisplacementRule) {
 
     std::vector<uint8_t> image(kW * kH, 0);
     SeedRandomWith(world.Rng, seed);
-    GenerateHeightField(0, 0, 50, 50, image.data(), kW, false, 1.0, false);
+    GenerateHeightField(world, 0, 0, 50, 50, image.data(), kW, false, 1.0, false);
     auto at = [&](int x, int y) { return static_cast<int>(image[y * kW + x]); };
     ASSERT_EQ(at(25, 0), top) << "seed " << seed;
     ASSERT_EQ(at(50, 25), right) << "seed " << seed;
@@ -100,6 +105,8 @@ TEST(HeightField, TopLevelStepsFollowTheDisplacementRule) {
 }
 
 TEST(HeightField, WithoutRoughnessEveryPointIsTheAverageOfItsEdge) {
+  OwnWorld own;
+  World& world = *own.store;
   const Rect r{0, 0, 2, 2};
   auto image = FreshImage(r);
   SeedRandomWith(world.Rng, 11);
@@ -117,6 +124,8 @@ TEST(HeightField, WithoutRoughnessEveryPointIsTheAverageOfItsEdge) {
 
 // Field-wide properties, over rectangles of several shapes, wrap off and on.
 TEST(HeightField, StaysInsideItsRectangleAndComputesEveryPoint) {
+  OwnWorld own;
+  World& world = *own.store;
   const struct {
     Rect r;
     bool wrap;
@@ -145,6 +154,8 @@ TEST(HeightField, StaysInsideItsRectangleAndComputesEveryPoint) {
 }
 
 TEST(HeightField, WrapMakesOppositeEdgesEqualBesideTheCorners) {
+  OwnWorld own;
+  World& world = *own.store;
   const Rect r{5, 4, 40, 30};
   for (uint64_t seed = 1; seed <= 8; ++seed) {
     auto image = FreshImage(r);
@@ -165,6 +176,8 @@ TEST(HeightField, WrapMakesOppositeEdgesEqualBesideTheCorners) {
 }
 
 TEST(HeightField, ZeroCornerOfANarrowRectangleIsRecomputed) {
+  OwnWorld own;
+  World& world = *own.store;
   // One cell wide: the top and bottom midpoints fall on the left corners.
   const Rect r{3, 0, 4, 20};
   const uint64_t seed = SeedWhere(world, [&] { return RandomInt(world, 256) == 0; });
@@ -175,6 +188,8 @@ TEST(HeightField, ZeroCornerOfANarrowRectangleIsRecomputed) {
 }
 
 TEST(HeightField, EdgeWhoseEndsCoincideTakesThePlainAverage) {
+  OwnWorld own;
+  World& world = *own.store;
   // Zero wide: the top midpoint is its own second end, so d = 0 and no step
   // is added to the average (0 of the two zero ends), which clamps to 1.
   const Rect r{6, 0, 6, 4};
@@ -190,6 +205,8 @@ TEST(HeightField, EdgeWhoseEndsCoincideTakesThePlainAverage) {
 }
 
 TEST(HeightField, KeepsHeightsAlreadyInTheRectangleUnlessCleared) {
+  OwnWorld own;
+  World& world = *own.store;
   const Rect r{0, 0, 32, 32};
   auto image = FreshImage(r);
   for (int i = 1; i < 32; ++i) image[i * kW + i] = 77;  // a diagonal ridge
@@ -208,6 +225,8 @@ TEST(HeightField, KeepsHeightsAlreadyInTheRectangleUnlessCleared) {
 }
 
 TEST(HeightField, SameRandomStateGivesTheSameField) {
+  OwnWorld own;
+  World& world = *own.store;
   const Rect r{0, 0, 63, 59};
   auto a = FreshImage(r), b = FreshImage(r), c = FreshImage(r);
   SeedRandomWith(world.Rng, 42);
@@ -225,15 +244,19 @@ TEST(HeightField, SameRandomStateGivesTheSameField) {
 // separate re-statement of the rules; update it only after checking
 // the change against the rules of the field.
 TEST(HeightField, FieldOfSeedOneIsPinned) {
+  OwnWorld own;
+  World& world = *own.store;
   std::vector<uint8_t> screen(320 * 200, 0);
   SeedRandomWith(world.Rng, 1);
-  GenerateHeightField(0, 0, 249, 179, screen.data(), 320, false, 2.0, false);
+  GenerateHeightField(world, 0, 0, 249, 179, screen.data(), 320, false, 2.0, false);
   uint32_t hash = 2166136261u;  // FNV-1a
   for (uint8_t b : screen) hash = (hash ^ b) * 16777619u;
   EXPECT_EQ(hash, 2297776594u);
 }
 
 TEST(HeightField, RecordsItsSettingsAndBounds) {
+  OwnWorld own;
+  World& world = *own.store;
   const Rect r{2, 3, 20, 9};
   auto image = FreshImage(r);
   SeedRandomWith(world.Rng, 1);

@@ -45,7 +45,7 @@ TEST_F(WorldFlood, StopsAtTheFirstLevelReachingTheTarget) {
   for (const auto& c : cases) {
     auto heights = Heights(c.counts, c.rest);
     SetLandRamp();
-    const FloodResult flood = FloodCandidate(*heights, c.target);
+    const FloodResult flood = FloodCandidate(world, *heights, c.target);
     EXPECT_EQ(flood.seaLevel, c.seaLevel) << c.what;
     EXPECT_EQ(world.SeaLevel, c.seaLevel) << c.what;
     EXPECT_EQ(flood.waterPercent, c.percent) << c.what;
@@ -98,7 +98,7 @@ TEST_F(WorldFlood, EveryLevelOfTheFloodIsPresentedAsItRises) {
   // 2 % of the world a level from height 2 on: 10 % is reached at level 6.
   auto heights = Heights({{2, 900}, {3, 900}, {4, 900}, {5, 900}, {6, 900}}, 200);
   SetLandRamp();
-  const FloodResult flood = FloodCandidate(*heights, 10);
+  const FloodResult flood = FloodCandidate(world, *heights, 10);
   ASSERT_EQ(flood.seaLevel, 6);
   EXPECT_EQ(watcher.levels, (std::vector<int>{2, 3, 4, 5, 6}));
   EXPECT_EQ(watcher.framesPresented, 5);
@@ -122,7 +122,7 @@ TEST_F(WorldFlood, StoresLevelsEmptyChainsAndFullFood) {
   auto heights = Heights({{2, 3000}, {255, 3000}}, 120);
   std::memset(world.AltMap, 0x0F, kCellCount);  // stale chain heads
   std::memset(world.BugMap, 0xAB, kCellCount);
-  StoreCandidateWorld(*heights, 2);
+  StoreCandidateWorld(world, *heights, 2);
   for (int x = 0; x < kWorldWidth; ++x) {
     for (int y = 0; y < kWorldHeight; ++y) {
       const int i = CellIndexOf(x, y);
@@ -155,7 +155,7 @@ TEST_F(WorldPrompt, AcceptsYAndEnterOnly) {
 
 TEST_F(WorldPrompt, QuitRequestEndsTheProgramCleanly) {
   platform.RequestQuit();
-  for (auto run : {+[] { AskKeepCandidate(); }, +[] { GenerateWorld(); }}) {
+  for (auto run : {+[] { AskKeepCandidate(); }, +[] { GenerateWorld(ProgramWorld()); }}) {
     try {
       run();
       FAIL() << "no exit";
@@ -180,7 +180,7 @@ TEST_F(NewWorld, EmptiesEverySlotWithTwoDrawsEach) {
     tint[n] = 64 + 3 * RandomInt(world, 64);
   }
   SeedRandomWith(world.Rng, 3);
-  EmptyBugSlots();
+  EmptyBugSlots(world);
   for (int n = 1; n <= 2; ++n) {
     EXPECT_EQ(world.Bugs[n].heading, heading[n]);
     EXPECT_EQ(world.Bugs[n].tint, tint[n]);
@@ -207,7 +207,7 @@ TEST_F(NewWorld, AcceptedWorldIsReadyToRun) {
 
   platform.PushKey('n');  // refuse the first map offered; Enter takes the next
   SeedRandomWith(world.Rng, 2026);
-  GenerateWorld();
+  GenerateWorld(world);
 
   EXPECT_GE(WorldGen.Candidates, 2);
   EXPECT_EQ(platform.KeysWaiting(), 0u);
@@ -258,13 +258,13 @@ TEST_F(NewWorld, AcceptedWorldIsReadyToRun) {
 
 TEST_F(NewWorld, SameSeedAndKeysGiveTheSameWorld) {
   SeedRandomWith(world.Rng, 77);
-  GenerateWorld();
+  GenerateWorld(world);
   std::vector<uint8_t> alt(world.AltMap, world.AltMap + kCellCount);
   std::vector<uint8_t> bugs(reinterpret_cast<uint8_t*>(world.Bugs),
                             reinterpret_cast<uint8_t*>(world.Bugs + kBugSlots));
   ResetWorld(world);
   SeedRandomWith(world.Rng, 77);
-  GenerateWorld();
+  GenerateWorld(world);
   EXPECT_EQ(0, std::memcmp(alt.data(), world.AltMap, kCellCount));
   EXPECT_EQ(0, std::memcmp(bugs.data(), world.Bugs, bugs.size()));
 }

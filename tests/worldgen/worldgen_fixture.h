@@ -1,6 +1,8 @@
 // A headless machine with the state map generation works on.
 #pragma once
 
+#include "support/own_world.h"
+
 #include <gtest/gtest.h>
 
 #include "gfx/blitter.h"
@@ -18,7 +20,6 @@ class WorldGenTest : public testing::Test {
     InstallPlatform(&platform);
     ResetShellState();
     ResetWorld(world);
-    world.Census = CensusState{};
     ResetGfxState();
     ResetSimDisplay();
     ResetHeightField();
@@ -28,4 +29,6 @@ class WorldGenTest : public testing::Test {
   }
 
   HeadlessPlatform platform;
+  OwnWorld own;
+  World& world = *own.store;
 };

@@ -29,6 +29,8 @@ class GeneStats : public ::testing::Test {
   }
   void TearDown() override { InstallPlatform(nullptr); }
   HeadlessPlatform platform_;
+  OwnWorld own_;
+  World& world = *own_.store;
 };
 
 TEST_F(GeneStats, MeansSpreadsAndSharesOfTheLiveBugsOfEachDiet) {
@@ -67,7 +69,7 @@ TEST_F(GeneStats, MeansSpreadsAndSharesOfTheLiveBugsOfEachDiet) {
   PlaceBug(world, 6, {.diet = kAbnormal, .age = 5});
 
   DietGeneStats stats[4];
-  CountGeneStats(stats);
+  CountGeneStats(world, stats);
   const DietGeneStats& h = stats[kHerbivore];
   EXPECT_EQ(h.count, 2);
   const double means[6] = {3, 2, 7, 4, 2, 6};

@@ -4,6 +4,8 @@
 // drawn; the screen at every key read; and the pointer as start-up leaves it.
 #pragma once
 
+#include "support/own_world.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -97,5 +99,7 @@ class DialogTest : public testing::Test {
   }
 
   SnapshotPlatform platform;
+  OwnWorld own;
+  World& world = *own.store;
   std::unique_ptr<FontBlock> fonts[5];
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/own_world.h"
 #include "files/container.h"
 #include "files/resources.h"
 #include "gfx/fonts.h"
@@ -60,6 +61,8 @@ TEST(DialogScreenshots, EveryDialog) {
   std::filesystem::create_directories(dir);
 
   ShotPlatform platform;
+  OwnWorld own;
+  World& world = *own.store;
   InstallPlatform(&platform);
   ResetShellState();
   ResetGfxState();

@@ -4,6 +4,8 @@
 // column, so a test can read back the texts on the screen.
 #pragma once
 
+#include "support/own_world.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -42,6 +44,8 @@ class ScreensTest : public ::testing::Test {
   void SetLevel(int cx1, int cy1, int cx2, int cy2, int level);
 
   HeadlessPlatform platform;
+  OwnWorld own;
+  World& world = *own.store;
   std::array<FontBlock, 4> fonts{};
 };
 

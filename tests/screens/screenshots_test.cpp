@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/own_world.h"
 #include "files/container.h"
 #include "files/resources.h"
 #include "gfx/blitter.h"
@@ -87,6 +88,8 @@ class Screenshots : public ::testing::Test {
   }
 
   HeadlessPlatform platform_;
+  OwnWorld own_;
+  World& world = *own_.store;
   std::string dir_;
 };
 

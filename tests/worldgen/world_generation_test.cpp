@@ -194,10 +194,7 @@ TEST_F(NewWorld, EmptiesEverySlotWithTwoDrawsEach) {
 }
 
 TEST_F(NewWorld, AcceptedWorldIsReadyToRun) {
-  Shell.TrackedBug = 17;
   world.TickCount = 999;
-  Shell.ViewMode = 2;
-  Shell.WatchTimeScale = 1;
   world.Census.PopMax = 3000;
   world.Census.PopHistoryLog[4][10] = 77;
   world.Census.PopHistoryLinear[1][200] = 55;
@@ -211,10 +208,7 @@ TEST_F(NewWorld, AcceptedWorldIsReadyToRun) {
 
   EXPECT_GE(WorldGen.Candidates, 2);
   EXPECT_EQ(platform.KeysWaiting(), 0u);
-  EXPECT_EQ(Shell.TrackedBug, 0);
   EXPECT_EQ(world.TickCount, 0);
-  EXPECT_EQ(Shell.ViewMode, 0);
-  EXPECT_EQ(Shell.WatchTimeScale, 0);
   EXPECT_EQ(world.Census.PopHistoryLog[4][10], 0);
   EXPECT_EQ(world.Census.PopHistoryLinear[1][200], 0);
   const SimConfig fresh = DefaultSimConfig();

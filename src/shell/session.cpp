@@ -24,14 +24,10 @@
 
 namespace {
 
-// The program's one world.  Static storage: a World is too large for the
-// stack, and its blocks are then addressed directly.
-World gWorld;
-
 // Every subsystem's one reset, the world's included.
 void ResetEverything() {
-  SetProgramWorld(&gWorld);
-  ResetWorld(gWorld);
+  SetProgramWorld(&ShellWorld());
+  ResetWorld(ShellWorld());
   ResetShellState();
   ResetGfxState();
   ResetSimDisplay();
@@ -126,6 +122,12 @@ bool SettingsFitANewWorld(const CommandLine& line, std::string* error) {
 }
 
 }  // namespace
+
+World& ShellWorld() {
+  // Static storage: a World is too large for the stack.
+  static World world;
+  return world;
+}
 
 int RunLarvium(const CommandLine& line, Platform& platform) {
   InstallPlatform(&platform);

@@ -67,6 +67,24 @@ void ResetWorld(World& world) {
   std::memset(world.TileVariation, 0, sizeof world.TileVariation);
 }
 
+void CopyWorldInto(World& to, const World& from) {
+  if (&to == &from) return;
+  if (!AllocateWorldBlocks(to)) throw std::bad_alloc();
+  std::memcpy(to.AltMap, from.AltMap, kCellCount);
+  std::memcpy(to.FoodMap, from.FoodMap, kCellCount);
+  std::memcpy(to.BugMap, from.BugMap, kCellCount);
+  std::memcpy(static_cast<void*>(to.Bugs), from.Bugs, sizeof(BugRec) * kBugSlots);
+  std::memcpy(static_cast<void*>(to.BugExt), from.BugExt, sizeof(BugExtRec) * kBugSlots);
+  to.Config = from.Config;
+  to.BugTickCount = from.BugTickCount;
+  to.TickCount = from.TickCount;
+  to.Live = from.Live;
+  to.Census = from.Census;
+  to.Rng = from.Rng;
+  to.SeaLevel = from.SeaLevel;
+  std::memcpy(to.TileVariation, from.TileVariation, sizeof to.TileVariation);
+}
+
 void ResetSimDisplay() {
   Display = SimDisplay{};
 }

@@ -149,6 +149,9 @@ bool AllocateWorldBlocks(World& world);
 // level and the tile shades at their start.  The generator is left as it is:
 // seeding it is its reset.
 void ResetWorld(World& world);
+// Makes `to` the same world as `from`, byte for byte (the blocks of `to`
+// allocated if needed).
+void CopyWorldInto(World& to, const World& from);
 // The new-world values of SimConfig.
 SimConfig DefaultSimConfig();
 

@@ -35,7 +35,7 @@ TEST_F(Blitter, PixelRulesOfTheImageOperations) {
   for (const Case& c : cases) {
     uint8_t* target = c.toScreen ? screen() : back();
     std::memset(target, 9, kScreenBytes);
-    auto before = Snapshot(world, target);
+    auto before = Snapshot(target);
     c.draw();
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(target[10 + i + 320 * 3], c.want[i]) << c.name << " pixel " << i;

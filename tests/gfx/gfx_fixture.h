@@ -22,7 +22,7 @@ class GfxTest : public testing::Test {
   }
   void TearDown() override { InstallPlatform(nullptr); }
 
-  static std::vector<uint8_t> Snapshot(World& world, const uint8_t* mem) {
+  static std::vector<uint8_t> Snapshot(const uint8_t* mem) {
     return std::vector<uint8_t>(mem, mem + kScreenBytes);
   }
   // Offsets at which the two 64 KiB snapshots differ.

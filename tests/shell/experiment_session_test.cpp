@@ -65,6 +65,9 @@ class ExperimentRun : public WorkingFolderTest {
     HeadlessPlatform own;
     return RunLarvium(parsed.line, platform ? *platform : own);
   }
+
+  // The world of the last run.
+  World& world = ShellWorld();
 };
 
 TEST_F(ExperimentRun, StatsEveryThinsTheLinesAndAlwaysWritesTheLastTick) {

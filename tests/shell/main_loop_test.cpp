@@ -114,10 +114,11 @@ TEST_F(MainLoopTest, ExtinctionStopsOnlyWhenTheSecondCensusFindsNoBug) {
   KillBug(1);
   KillBug(2);
   Display.drawStatisticsPanel = [] {
-    if (world.Census.Population == 0 && !revived) {
+    World& shown = ProgramWorld();
+    if (shown.Census.Population == 0 && !revived) {
       revived = true;
-      world.Bugs[2].hp = 5;
-      ChainInsert(world, 2);
+      shown.Bugs[2].hp = 5;
+      ChainInsert(shown, 2);
     }
   };
   Shell.CrittersShown = false;

@@ -201,7 +201,7 @@ TEST_F(SavedWorldTest, ASecondLarviumInTheFolderEndsBeforeAsking) {
 class VirtualRealTime : public HeadlessPlatform {
  public:
   uint64_t RealTimeMs() override {
-    if (firstSaveAt < 0 && fs::exists("Larvium.SIM")) firstSaveAt = world.TickCount;
+    if (firstSaveAt < 0 && fs::exists("Larvium.SIM")) firstSaveAt = ShellWorld().TickCount;
     return static_cast<uint64_t>(NowMs());
   }
   int64_t firstSaveAt = -1;
@@ -270,6 +270,7 @@ TEST_F(SavedWorldTest, AnAutosaveSurvivesKillAndTheLockEndsWithTheProcess) {
   InstallPlatform(&machine);
   ResetWorld(world);  // the world blocks to load into
   LoadReport report;
+  SavedView view;
   ASSERT_EQ(LoadSimulationFrom(world, view, "Larvium.SIM", &report), LoadStatus::kLoaded);
   const int32_t autosaved = world.TickCount;
   EXPECT_GT(autosaved, 0);

@@ -57,6 +57,7 @@ void BuildFonts() {
 
 void ShellTest::SetUp() {
   InstallPlatform(&platform);
+  SetProgramWorld(&world);
   ResetShellState();
   ResetGfxState();
   ResetSimDisplay();

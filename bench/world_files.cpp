@@ -17,9 +17,9 @@
 #include "program/random.h"
 #include "program/shell_state.h"
 #include "sim/simulation.h"
+#include "sim/world.h"
 #include "worldgen/height_field.h"
 #include "worldgen/world_generation.h"
-#include "sim/world.h"
 
 namespace {
 
@@ -103,7 +103,8 @@ void BM_LoadSimulationFromBytes(benchmark::State& state) {
   SavedView loadedView;
   for (auto _ : state) {
     LoadReport report;
-    if (LoadSimulationFromBytes(world, loadedView, bytes.data(), bytes.size(), &report) != LoadStatus::kLoaded)
+    if (LoadSimulationFromBytes(world, loadedView, bytes.data(), bytes.size(), &report) !=
+        LoadStatus::kLoaded)
       state.SkipWithError("not loaded");
   }
 }

@@ -42,8 +42,8 @@ bool StateConsistent(world, view) {
       return false;
     if (n == 0 || b.hp == 0) continue;
     ++live;
-    if (!InRange(b.x, kMinPos, kMaxPosX) || !InRange(b.y, kMinPos, kMaxPosY) || b.hp > MaxHp(world, n) ||
-        !InRange(b.energy, 0, MaxEnergy(world, n)))
+    if (!InRange(b.x, kMinPos, kMaxPosX) || !InRange(b.y, kMinPos, kMaxPosY) ||
+        b.hp > MaxHp(world, n) || !InRange(b.energy, 0, MaxEnergy(world, n)))
       return false;
   }
   int chained = 0;

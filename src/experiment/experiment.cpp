@@ -16,7 +16,8 @@ ExperimentState Experiment;
 namespace {
 
 SeriesCounts CensusCounts(const World& world) {
-  return {world.Census.Population, world.Census.PopHerb, world.Census.PopCarn, world.Census.PopOmni, world.Census.PopAbno};
+  return {world.Census.Population, world.Census.PopHerb, world.Census.PopCarn, world.Census.PopOmni,
+          world.Census.PopAbno};
 }
 
 // The world's counts before any tick of this run, straight from the table.

@@ -67,7 +67,8 @@ std::string DamageLine(const std::string& name, const std::vector<std::string>& 
 
 // Reads the blocks of an open container; commits them to memory only when
 // every world and state block is there in full.  Closes the container.
-LoadStatus LoadOpenContainer(World& world, SavedView& view, Container& c, const std::string& name, LoadReport* report) {
+LoadStatus LoadOpenContainer(World& world, SavedView& view, Container& c, const std::string& name,
+                             LoadReport* report) {
   auto image = std::make_unique<WorldImage>();
   std::vector<std::string> problems;
   int found = 0;
@@ -117,14 +118,16 @@ LoadStatus NotAContainer(const std::string& name, LoadReport* report) {
 
 }  // namespace
 
-LoadStatus LoadSimulationFrom(World& world, SavedView& view, const std::string& path, LoadReport* report) {
+LoadStatus LoadSimulationFrom(World& world, SavedView& view, const std::string& path,
+                              LoadReport* report) {
   Container c;
   OpenContainer(c, path);
   if (ContainerStatus != kContainerOk) return NotAContainer(path, report);
   return LoadOpenContainer(world, view, c, path, report);
 }
 
-LoadStatus LoadSimulationFromBytes(World& world, SavedView& view, const uint8_t* data, size_t size, LoadReport* report) {
+LoadStatus LoadSimulationFromBytes(World& world, SavedView& view, const uint8_t* data, size_t size,
+                                   LoadReport* report) {
   const std::string name = "data in memory";
   if (data == nullptr || size == 0) return NotAContainer(name, report);
   // Read-only stream over the caller's bytes; nothing writes through it.

@@ -70,7 +70,8 @@ int CompareVersionText(const uint8_t version[kSavedVersionBytes], const char* te
 // and the cause, when the save failed; the previous file is then left
 // untouched and no temporary file remains.
 bool SaveSimulation(World& world, const SavedView& view, std::string* error);
-bool SaveSimulationAs(World& world, const SavedView& view, const std::string& path, std::string* error);
+bool SaveSimulationAs(World& world, const SavedView& view, const std::string& path,
+                      std::string* error);
 
 enum class LoadStatus {
   kLoaded,      // the simulation is in memory (repaired where the file was bad)
@@ -85,9 +86,11 @@ struct LoadReport {
 // Loads Larvium.SIM from the working directory and writes its report lines
 // on the console.
 LoadStatus LoadSimulation(World& world, SavedView& view);
-LoadStatus LoadSimulationFrom(World& world, SavedView& view, const std::string& path, LoadReport* report);
+LoadStatus LoadSimulationFrom(World& world, SavedView& view, const std::string& path,
+                              LoadReport* report);
 // The same from the bytes of a file in memory.
-LoadStatus LoadSimulationFromBytes(World& world, SavedView& view, const uint8_t* data, size_t size, LoadReport* report);
+LoadStatus LoadSimulationFromBytes(World& world, SavedView& view, const uint8_t* data, size_t size,
+                                   LoadReport* report);
 
 // The checks the loader makes after reading the blocks: the repairs that
 // older versions' files need, then every value that indexes memory or drives

@@ -66,12 +66,13 @@ void RepairState(World& world, SavedView& view, LoadReport* report) {
   viewValues.Clamp(view.ViewY, 0, kWorldHeight * 32 - 1);
   viewValues.Clamp(view.LocatorCellX, -1, kWorldWidth - 1);
   viewValues.Clamp(view.LocatorCellY, -1, kWorldHeight - 1);
-  if (view.TrackedBug < 0 || view.TrackedBug > kMaxBugs) viewValues.Set<int16_t>(view.TrackedBug, 0);
+  if (view.TrackedBug < 0 || view.TrackedBug > kMaxBugs)
+    viewValues.Set<int16_t>(view.TrackedBug, 0);
   Note(report, viewValues, "view values out of range");
 
   Tally counts;
-  for (int16_t* count : {&world.Census.Population, &world.Census.PopMax, &world.Census.PopCarn, &world.Census.PopHerb,
-                         &world.Census.PopOmni, &world.Census.PopAbno})
+  for (int16_t* count : {&world.Census.Population, &world.Census.PopMax, &world.Census.PopCarn,
+                         &world.Census.PopHerb, &world.Census.PopOmni, &world.Census.PopAbno})
     counts.Clamp(*count, 0, kMaxBugs);
   for (auto* history : {&world.Census.PopHistoryLog, &world.Census.PopHistoryLinear})
     for (auto& series : *history)

@@ -72,8 +72,8 @@ struct WriteFailure {
 
 // The container written into a new temporary file with the mode of the file
 // it will replace.  The file is closed either way.
-WriteFailure WriteTemporaryFile(World& world, int fd, const std::string& temp, const SavedBlocks& blocks,
-                                mode_t keepMode, bool haveMode) {
+WriteFailure WriteTemporaryFile(World& world, int fd, const std::string& temp,
+                                const SavedBlocks& blocks, mode_t keepMode, bool haveMode) {
   auto failed = [](const char* what, int code) {
     return WriteFailure{code != 0 ? code : EIO, what};
   };
@@ -106,7 +106,8 @@ bool SaveSimulation(World& world, const SavedView& view, std::string* error) {
   return SaveSimulationAs(world, view, kSavedSimulationFile, error);
 }
 
-bool SaveSimulationAs(World& world, const SavedView& view, const std::string& path, std::string* error) {
+bool SaveSimulationAs(World& world, const SavedView& view, const std::string& path,
+                      std::string* error) {
   const std::string target = ResolveSavePath(path);
   const std::string failed = Quoted(path) + " could not be saved: ";
   auto say = [&](const std::string& text) {

@@ -23,11 +23,11 @@ struct ShellState {
   int16_t ViewY = 0;
   int16_t LocatorCellX = -1;  // cell last marked in the locator box (saved)
   int16_t LocatorCellY = -1;
-  int16_t TrackedBug = 0;              // followed bug slot, 0 = none (saved)
-  bool BugTestMode = false;            // the BUGTEST switch
-  bool ContinueSaved = false;          // the start-up answer
-  uint16_t LastClockTick = 0;          // clock tick seen at the end of the last wait
-  uint8_t MouseClockTick = 0;          // clock tick of the last mouse poll
+  int16_t TrackedBug = 0;      // followed bug slot, 0 = none (saved)
+  bool BugTestMode = false;    // the BUGTEST switch
+  bool ContinueSaved = false;  // the start-up answer
+  uint16_t LastClockTick = 0;  // clock tick seen at the end of the last wait
+  uint8_t MouseClockTick = 0;  // clock tick of the last mouse poll
 };
 
 extern ShellState Shell;

@@ -2,11 +2,11 @@
 #include "gfx/fonts.h"
 #include "gfx/pointer.h"
 #include "platform/platform.h"
+#include "program/random.h"
+#include "program/shell_state.h"
 #include "screens/dialog_frame.h"
 #include "screens/dialogs.h"
-#include "program/random.h"
 #include "sim/world.h"
-#include "program/shell_state.h"
 
 namespace {
 

@@ -89,7 +89,8 @@ void DrawFixedLines(int n) {
        "SPD: " + IntToStr(GeneSPD(world, n)) + " (Speed: " + IntToStr(speed / 4) + "." +
            IntToStr((speed % 4) * 25) + " ppc)");
   Line(180, 75,
-       "VIS: " + IntToStr(GeneVIS(world, n)) + " (Range: " + IntToStr(VisionRange(world, n) / 4) + " pixels)");
+       "VIS: " + IntToStr(GeneVIS(world, n)) + " (Range: " + IntToStr(VisionRange(world, n) / 4) +
+           " pixels)");
   const std::string geneSum = ZeroPad(GeneSum(world, n), 2);
   Line(280, 7, "[" + geneSum + "]");
   Line(180, 140, "Maturation:  ~" + IntToStr(Maturation(world, n) / 18) + " sec");
@@ -120,9 +121,9 @@ void DrawChangingLines(int n, bool full) {
     LineOnBlack(180, 95, "HP:     " + ZeroPad(b.hp, 2) + "/" + IntToStr(MaxHp(world, n)));
   }
   if (full || b.age / 18 != shownB.age / 18) {
-    LineOnBlack(
-        180, 105,
-        "Age:   ~" + IntToStr(b.age / 18) + " sec (" + (IsAdult(world, n) ? "Adult" : "Child") + ")");
+    LineOnBlack(180, 105,
+                "Age:   ~" + IntToStr(b.age / 18) + " sec (" +
+                    (IsAdult(world, n) ? "Adult" : "Child") + ")");
   }
   if (full || e.action != shownE.action) LineOnBlack(180, 115, ActionText(e.action));
   if (full) {
@@ -131,7 +132,8 @@ void DrawChangingLines(int n, bool full) {
                     IntToStr(HungerLevel(world, n)) + "]");
   }
   if (b.energy != shownB.energy) LineOnBlack(220, 125, ZeroPad(b.energy, 5));
-  if ((full || e.eggs != shownE.eggs) && GenderOf(world, n) == 0 && IsAdult(world, n)) DrawEggLine(n);
+  if ((full || e.eggs != shownE.eggs) && GenderOf(world, n) == 0 && IsAdult(world, n))
+    DrawEggLine(n);
   if (full || e.target != shownE.target) LineOnBlack(230, 7, "T:" + ZeroPad(e.target, 5));
 }
 

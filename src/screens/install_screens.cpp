@@ -3,8 +3,8 @@
 // without depending on them.
 
 #include "gfx/blitter.h"
-#include "screens/screens.h"
 #include "program/shell_state.h"
+#include "screens/screens.h"
 #include "sim/display_seam.h"
 
 namespace {

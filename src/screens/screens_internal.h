@@ -1,8 +1,8 @@
 // Helpers shared by the screens' own files (not part of their interface).
 #pragma once
 
-#include "sim/world.h"
 #include "program/shell_state.h"
+#include "sim/world.h"
 
 // A cell's chain is walked for at most this many members, so a damaged chain
 // (a loop, a stray link) costs a bounded walk instead of hanging a frame.

@@ -8,8 +8,8 @@
 #include "program/shell_state.h"
 #include "screens/screens.h"
 #include "sim/census_state.h"
-#include "text/format.h"
 #include "sim/world.h"
+#include "text/format.h"
 
 namespace {
 
@@ -25,13 +25,15 @@ void DrawViewportLines(bool totalChanged, bool dietsChanged) {
   World& world = ProgramWorld();
   constexpr int kFont = 3, kColour = 10;
   if (totalChanged) {
-    TextScreenOnBlack(1, 173,
-                      "Population: " + Count(world.Census.Population) + " (" + Count(world.Census.PopMax) + ")",
-                      kColour, kFont);
+    TextScreenOnBlack(
+        1, 173,
+        "Population: " + Count(world.Census.Population) + " (" + Count(world.Census.PopMax) + ")",
+        kColour, kFont);
   }
   if (dietsChanged) {
     TextScreenOnBlack(1, 180,
-                      "Pop: H:" + Count(world.Census.PopHerb) + " C:" + Count(world.Census.PopCarn) +
+                      "Pop: H:" + Count(world.Census.PopHerb) +
+                          " C:" + Count(world.Census.PopCarn) +
                           " O:" + Count(world.Census.PopOmni) + " A:" + Count(world.Census.PopAbno),
                       kColour, kFont);
     const int32_t* limit = world.Census.LifespanLimit;  // by Diet code: A, H, C, O

@@ -10,8 +10,8 @@
 #include "gfx/graphics_lib.h"
 #include "gfx/palette.h"
 #include "gfx/pointer.h"
-#include "screens/screens.h"
 #include "program/shell_state.h"
+#include "screens/screens.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"
 

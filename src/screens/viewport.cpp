@@ -8,9 +8,9 @@
 #include "gfx/blitter.h"
 #include "gfx/fonts.h"
 #include "gfx/pointer.h"
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
-#include "program/shell_state.h"
 #include "sim/world.h"
 #include "text/format.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "gfx/blitter.h"
-#include "screens/screens.h"
 #include "program/shell_state.h"
+#include "screens/screens.h"
 #include "sim/census_state.h"
 #include "sim/world.h"
 
@@ -56,7 +56,8 @@ void DrawWatchGraph() {
     const int row = kPlotBottom - (1000 * s) / 32;
     FillBoxBack(kPlotLeft, row, kPlotRight, row, kGridColour);
   }
-  const auto& history = Shell.WatchTimeScale == 0 ? world.Census.PopHistoryLinear : world.Census.PopHistoryLog;
+  const auto& history =
+      Shell.WatchTimeScale == 0 ? world.Census.PopHistoryLinear : world.Census.PopHistoryLog;
   for (int s = 0; s < kHistorySeries; ++s) DrawSeries(history[s], kSeriesColour[s]);
   CopyBackToScreen(kPlotLeft, kPlotTop, kPlotRight, kPlotBottom);
 }

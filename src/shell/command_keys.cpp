@@ -4,10 +4,10 @@
 
 #include "gfx/pointer.h"
 #include "platform/platform.h"
+#include "program/shell_state.h"
 #include "screens/dialogs.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
-#include "program/shell_state.h"
 #include "sim/world.h"
 
 namespace {
@@ -55,7 +55,8 @@ void PollMouse() {
   int hit = 0;
   for (int n = 1; n <= kMaxBugs; ++n) {
     if (world.Bugs[n].hp == 0) continue;
-    if (std::abs(world.Bugs[n].x / 4 - worldX) <= 5 && std::abs(world.Bugs[n].y / 4 - worldY) <= 5) {
+    if (std::abs(world.Bugs[n].x / 4 - worldX) <= 5 &&
+        std::abs(world.Bugs[n].y / 4 - worldY) <= 5) {
       hit = n;
     }
   }

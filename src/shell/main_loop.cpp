@@ -8,7 +8,6 @@
 #include "shell/run_control.h"
 #include "shell/shell.h"
 #include "shell/world_files.h"
-#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"
 #include "sim/world.h"

@@ -6,10 +6,10 @@
 #include "files/save_file.h"
 #include "files/saved_simulation.h"
 #include "platform/platform.h"
-#include "shell/run_control.h"
-#include "worldgen/world_generation.h"
-#include "sim/world.h"
 #include "program/shell_state.h"
+#include "shell/run_control.h"
+#include "sim/world.h"
+#include "worldgen/world_generation.h"
 
 namespace {
 

@@ -126,7 +126,8 @@ void MaleMatingStep(World& world, TickContext& c, RandomStream& rng) {
   const BugRec& tb = world.Bugs[t];
   if (d <= kContact) {
     e.action = kResting;
-    if (b.age >= Maturation(world, n) && GenderOf(world, t) == 0 && tb.age > Maturation(world, t) && EggFertile(world, t)) {
+    if (b.age >= Maturation(world, n) && GenderOf(world, t) == 0 && tb.age > Maturation(world, t) &&
+        EggFertile(world, t)) {
       BugExtRec& te = world.BugExt[t];
       te.eggs = 0;
       te.target = static_cast<int16_t>(n);

@@ -112,7 +112,8 @@ void InspectorRefreshTest(World& world) {
   const uint32_t tick = world.TickCount;
   if ((tick & 15) == 0) {
     // Eggs (see EggScaleFor for counters that count in units of k egg steps).
-    if (GenderOf(world, n) == 0 && e.eggs < EggThreshold(world, n) && b.age > Maturation(world, n) && b.energy > 100) {
+    if (GenderOf(world, n) == 0 && e.eggs < EggThreshold(world, n) &&
+        b.age > Maturation(world, n) && b.energy > 100) {
       const int k = EggScale(world, n);
       if (k == 1 || (tick / 16) % static_cast<uint32_t>(k) == 0) {
         ++e.eggs;

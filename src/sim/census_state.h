@@ -25,4 +25,3 @@ struct CensusState {
   uint16_t PopHistoryLog[kHistorySeries][kHistorySamples] = {};
   uint16_t PopHistoryLinear[kHistorySeries][kHistorySamples] = {};
 };
-

@@ -27,7 +27,8 @@ int EvictionCandidate(World& world, int father, int mother) {
     // Whether a bug may go differs from slot to slot without a pattern (its
     // diet above all), so it is not branched on: a bug that may not go
     // competes with age 0, and an age of 0 or less never wins.
-    const bool mayGo = (b.hp != 0) & (n != father) & (n != mother) & (DietOf(world, n) != fatherDiet);
+    const bool mayGo =
+        (b.hp != 0) & (n != father) & (n != mother) & (DietOf(world, n) != fatherDiet);
     const int32_t age = mayGo ? b.age : 0;
     if (age > bestAge) {
       best = n;
@@ -145,10 +146,12 @@ void HatchOffspring(World& world, int n, int father, int mother) {
   const BugExtRec& fe = world.BugExt[father];
   const BugExtRec& me = world.BugExt[mother];
 
-  const int fatherGenes[kGeneCount] = {GeneSTR(world, father), GeneCON(world, father), GeneDEX(world, father),
-                                       GeneINT(world, father), GeneSPD(world, father), GeneVIS(world, father)};
-  const int motherGenes[kGeneCount] = {GeneSTR(world, mother), GeneCON(world, mother), GeneDEX(world, mother),
-                                       GeneINT(world, mother), GeneSPD(world, mother), GeneVIS(world, mother)};
+  const int fatherGenes[kGeneCount] = {GeneSTR(world, father), GeneCON(world, father),
+                                       GeneDEX(world, father), GeneINT(world, father),
+                                       GeneSPD(world, father), GeneVIS(world, father)};
+  const int motherGenes[kGeneCount] = {GeneSTR(world, mother), GeneCON(world, mother),
+                                       GeneDEX(world, mother), GeneINT(world, mother),
+                                       GeneSPD(world, mother), GeneVIS(world, mother)};
   int g[kGeneCount];
   for (int i = 0; i < kGeneCount; ++i) {
     g[i] = (RandomInt(world, 2) == 0 ? fatherGenes[i] : motherGenes[i]) - 1;
@@ -234,7 +237,8 @@ void HatchBug(World& world, int father, int mother) {
     return;
   }
   const bool firstGeneration = father <= 0 || mother <= 0;
-  const int n = (!firstGeneration || SearchAreaHasLand(world)) ? FindSlot(world, father, mother) : 0;
+  const int n =
+      (!firstGeneration || SearchAreaHasLand(world)) ? FindSlot(world, father, mother) : 0;
   if (n > 0) HatchInto(world, n, father, mother);
   RunCensus(world);
 }

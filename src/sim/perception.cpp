@@ -61,7 +61,8 @@ uint64_t OccupiedCells(World& world, int x0, int x1, int y0, int y1) {
     // The word is taken from inside the maps; off is where row y0 is in it.
     const int start = first < kCellCount - 8 ? first : kCellCount - 8;
     const int off = first - start;
-    const uint64_t heads = (Load8(world.AltMap + start) & kLowNibbles) | Load8(world.BugMap + start);
+    const uint64_t heads =
+        (Load8(world.AltMap + start) & kLowNibbles) | Load8(world.BugMap + start);
     const uint64_t nonZero = ((((heads & kLow7) + kLow7) | heads) >> 7) & kByteLows;
     const uint64_t column = ((nonZero * kGather) >> 56 >> off) & rows;
     cells |= column << (8 * (x - x0));
@@ -153,7 +154,8 @@ void Perceive(World& world, TickContext& c) {
   // hunting changes none of it; a bug that neither hunts nor may court has no
   // use for the nearest bug, and the search draws nothing, so it is skipped.
   const bool hunts = (diet & 2) != 0;
-  const bool mayCourt = (gender == 1 || (diet == kCarnivore && EggFertile(world, n))) && IsAdult(world, n);
+  const bool mayCourt =
+      (gender == 1 || (diet == kCarnivore && EggFertile(world, n))) && IsAdult(world, n);
   if (!hunts && !mayCourt) return;
   const int u = FindNearestBug(world, n);
   if (u == 0) return;
@@ -166,7 +168,8 @@ void Perceive(World& world, TickContext& c) {
         (uDiet != diet || uGender == gender)) {
       e.target = static_cast<int16_t>(u);
       e.action = kAttacking;
-      if (BugDistance(world, n, u) <= VisionRange(world, u) && RandomInt(world, 20) < GeneINT(world, u)) {
+      if (BugDistance(world, n, u) <= VisionRange(world, u) &&
+          RandomInt(world, 20) < GeneINT(world, u)) {
         world.BugExt[u].target = static_cast<int16_t>(n);
         world.BugExt[u].action = kFleeing;
       }

@@ -1,7 +1,7 @@
 // The world the simulation works on: the three grids, the two bug tables, the
 // per-cell chains, the gene and trait encodings, the user-editable parameters,
-// the clock, the census and the generator, in one object.  The byte layouts here are also the layout of the
-// saved file, so the record fields and their widths must not change.
+// the clock, the census and the generator, in one object.  The byte layouts here are also the
+// layout of the saved file, so the record fields and their widths must not change.
 #pragma once
 
 #include <cstdint>
@@ -251,7 +251,8 @@ inline int IncubationOf(const World& world, int n) {
   return world.Config.incubation[DietOf(world, n)];
 }
 inline int GeneSum(const World& world, int n) {
-  return GeneSTR(world, n) + GeneCON(world, n) + GeneDEX(world, n) + GeneINT(world, n) + GeneSPD(world, n) + GeneVIS(world, n);
+  return GeneSTR(world, n) + GeneCON(world, n) + GeneDEX(world, n) + GeneINT(world, n) +
+         GeneSPD(world, n) + GeneVIS(world, n);
 }
 
 // The egg counter.  `eggs` is an 8-bit field of the saved record, but the

@@ -49,8 +49,8 @@ void SetLandRamp() {
 void DrawCandidate(World& world) {
   // Every height starts at 0, which the height field treats as not computed.
   ClearDevice();
-  GenerateHeightField(world, 0, 0, kWorldWidth - 1, kWorldHeight - 1, ScreenMem(), kScreenWidth, false,
-                      2.0, false);
+  GenerateHeightField(world, 0, 0, kWorldWidth - 1, kWorldHeight - 1, ScreenMem(), kScreenWidth,
+                      false, 2.0, false);
   CopyScreenToBack(0, 0, kScreenWidth - 1, kScreenHeight - 1);
   // Only seen: the heights are read from the back buffer copy.
   SetColor(0);
@@ -112,5 +112,6 @@ void StoreCandidateWorld(World& world, const CandidateHeights& heights, int seaL
   }
   // A second pass: the capacity depends on the level just stored.
   for (int x = 0; x < kWorldWidth; ++x)
-    for (int y = 0; y < kWorldHeight; ++y) world.FoodMap[CellIndexOf(x, y)] = FoodCapacity(world, x, y);
+    for (int y = 0; y < kWorldHeight; ++y)
+      world.FoodMap[CellIndexOf(x, y)] = FoodCapacity(world, x, y);
 }

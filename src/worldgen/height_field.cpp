@@ -78,8 +78,9 @@ void ClearRect(int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
-void GenerateHeightField(World& world, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* target,
-                         uint16_t stride, bool clear, double roughness, bool wrap) {
+void GenerateHeightField(World& world, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                         uint8_t* target, uint16_t stride, bool clear, double roughness,
+                         bool wrap) {
   HeightField.target = target;
   HeightField.stride = stride;
   HeightField.roughness = roughness;

@@ -96,7 +96,8 @@ TEST_F(DamagedFile, OnlyTheVersionBlockMayBeMissing) {
       continue;
     }
     EXPECT_EQ(status, LoadStatus::kUnreadable) << "without block " << without;
-    EXPECT_TRUE(Snapshot(world, view) == before) << "without block " << without << " changed memory";
+    EXPECT_TRUE(Snapshot(world, view) == before)
+        << "without block " << without << " changed memory";
     ASSERT_EQ(report.lines.size(), 1u);
     const std::string expected =
         without == 7
@@ -139,7 +140,8 @@ TEST_F(DamagedFile, CutFilesAndBlocksOutsideTheFileAreRefused) {
     Populate(13);
     const Bytes before = Snapshot(world, view);
     LoadReport report;
-    const LoadStatus status = LoadSimulationFromBytes(world, view, good.data(), cut.length, &report);
+    const LoadStatus status =
+        LoadSimulationFromBytes(world, view, good.data(), cut.length, &report);
     if (cut.line.empty()) {
       EXPECT_EQ(status, LoadStatus::kLoaded) << "cut at " << cut.length;
       EXPECT_EQ(StateProblem(world, view), "") << "cut at " << cut.length;
@@ -156,7 +158,8 @@ TEST_F(DamagedFile, CutFilesAndBlocksOutsideTheFileAreRefused) {
   far[entry + 3] = 0x7F;
   ForgetEverything();
   LoadReport report;
-  EXPECT_EQ(LoadSimulationFromBytes(world, view, far.data(), far.size(), &report), LoadStatus::kUnreadable);
+  EXPECT_EQ(LoadSimulationFromBytes(world, view, far.data(), far.size(), &report),
+            LoadStatus::kUnreadable);
   ASSERT_EQ(report.lines.size(), 1u);
   EXPECT_EQ(report.lines[0],
             "\"data in memory\" is damaged: only 0 of the 45000 bytes of block L1-FOOD.MAP lie "
@@ -171,10 +174,12 @@ TEST_F(DamagedFile, RandomDamageStillLoadsSafely) {
     Bytes damaged = good;
     const int hits = 1 + RandomInt(world, round < 20 ? 20 : 20000);
     for (int i = 0; i < hits; ++i)
-      damaged[RandomInt(world, static_cast<int>(damaged.size()))] = static_cast<uint8_t>(RandomInt(world, 256));
+      damaged[RandomInt(world, static_cast<int>(damaged.size()))] =
+          static_cast<uint8_t>(RandomInt(world, 256));
     ForgetEverything();
     LoadReport report;
-    const LoadStatus status = LoadSimulationFromBytes(world, view, damaged.data(), damaged.size(), &report);
+    const LoadStatus status =
+        LoadSimulationFromBytes(world, view, damaged.data(), damaged.size(), &report);
     if (status == LoadStatus::kLoaded) {
       ASSERT_EQ(StateProblem(world, view), "") << "round " << round;
     }

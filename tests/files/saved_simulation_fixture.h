@@ -2,8 +2,6 @@
 // folder for the files the tests write.
 #pragma once
 
-#include "support/own_world.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -21,6 +19,7 @@
 #include "program/random.h"
 #include "program/shell_state.h"
 #include "sim/simulation.h"
+#include "support/own_world.h"
 #include "support/temp_dir.h"
 
 using Bytes = std::vector<uint8_t>;

@@ -74,7 +74,8 @@ TEST_F(SavedFile, HasTheFixedLayout) {
   for (const auto& f : fields)
     EXPECT_EQ(LittleEndianAt(file, s + f.at, f.width), f.value) << "state offset " << f.at;
   for (size_t i = 98; i < 1024; ++i) ASSERT_EQ(file[s + i], 0) << "reserved state byte " << i;
-  EXPECT_EQ(LittleEndianAt(file, s + 1024 + 2 * (2 * 256 + 9), 2), world.Census.PopHistoryLog[2][9]);
+  EXPECT_EQ(LittleEndianAt(file, s + 1024 + 2 * (2 * 256 + 9), 2),
+            world.Census.PopHistoryLog[2][9]);
   EXPECT_EQ(LittleEndianAt(file, s + 3584 + 2 * (4 * 256 + 255), 2),
             world.Census.PopHistoryLinear[4][255]);
 
@@ -126,10 +127,12 @@ TEST_F(SavedFile, OlderVersionsLoseWhatTheyLacked) {
     ForgetEverything();
     LoadReport report;
     ASSERT_EQ(LoadSimulationFrom(world, view, path, &report), LoadStatus::kLoaded);
-    EXPECT_EQ(world.Census.PopHistoryLog[4][0] != 0 || world.Census.PopHistoryLog[1][100] != 0, c.logKept)
+    EXPECT_EQ(world.Census.PopHistoryLog[4][0] != 0 || world.Census.PopHistoryLog[1][100] != 0,
+              c.logKept)
         << c.version;
-    EXPECT_EQ(world.Census.PopHistoryLinear[4][0] != 0 || world.Census.PopHistoryLinear[1][100] != 0,
-              c.linearKept)
+    EXPECT_EQ(
+        world.Census.PopHistoryLinear[4][0] != 0 || world.Census.PopHistoryLinear[1][100] != 0,
+        c.linearKept)
         << c.version;
     EXPECT_EQ(view.WatchTimeScale, c.linearKept ? 1 : 0) << c.version;
     EXPECT_EQ(StateProblem(world, view), "") << c.version;

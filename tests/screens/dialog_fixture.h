@@ -4,8 +4,6 @@
 // drawn; the screen at every key read; and the pointer as start-up leaves it.
 #pragma once
 
-#include "support/own_world.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,10 +17,11 @@
 #include "gfx/gfx_state.h"
 #include "gfx/pointer.h"
 #include "platform/headless/headless_platform.h"
-#include "screens/dialogs.h"
 #include "program/random.h"
 #include "program/shell_state.h"
+#include "screens/dialogs.h"
 #include "sim/world.h"
+#include "support/own_world.h"
 
 // Keeps a copy of the visible screen each time a key is read.
 class SnapshotPlatform : public HeadlessPlatform {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/own_world.h"
 #include "files/container.h"
 #include "files/resources.h"
 #include "gfx/fonts.h"
@@ -17,13 +16,14 @@
 #include "gfx/pointer.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/png_writer.h"
+#include "program/random.h"
+#include "program/shell_state.h"
 #include "screens/built_data.h"
 #include "screens/dialogs.h"
 #include "screens/screens.h"
-#include "program/random.h"
-#include "program/shell_state.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
+#include "support/own_world.h"
 
 namespace {
 

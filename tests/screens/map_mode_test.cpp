@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "gfx/gfx_state.h"
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "screens_fixture.h"
-#include "program/shell_state.h"
 #include "sim/simulation.h"
 
 namespace {

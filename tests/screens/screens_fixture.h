@@ -4,8 +4,6 @@
 // column, so a test can read back the texts on the screen.
 #pragma once
 
-#include "support/own_world.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +12,7 @@
 #include "gfx/blitter.h"
 #include "gfx/gfx_state.h"
 #include "platform/headless/headless_platform.h"
+#include "support/own_world.h"
 
 // Fixture image pixel values.
 constexpr int kLandBase = 32;      // land tile v is all kLandBase + v (then + level)

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/own_world.h"
 #include "files/container.h"
 #include "files/resources.h"
 #include "gfx/blitter.h"
@@ -23,6 +22,7 @@
 #include "screens/screens.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
+#include "support/own_world.h"
 
 namespace {
 

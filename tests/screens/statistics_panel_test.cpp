@@ -2,9 +2,9 @@
 // and that it remembers what it drew.
 #include <cstring>
 
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "screens_fixture.h"
-#include "program/shell_state.h"
 #include "sim/census_state.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "files/resources.h"
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "screens_fixture.h"
-#include "program/shell_state.h"
 #include "sim/simulation.h"
 
 namespace {
@@ -72,11 +72,11 @@ TEST_F(ScreensTest, ViewportDrawsNothingWhenGraphicsOffOrAnotherView) {
 TEST_F(ScreensTest, TerrainPassPicksVariantsLevelsFoodAndWalls) {
   // View (82, 82): cell (cx, cy) has its tile corner at screen (4 + 32 cx, 4 + 32 cy).
   SetLevel(1, 1, 1, 1, 3);
-  world.TileVariation[1][1] = 2;         // variant (2 + 3) mod 4 = 1
+  world.TileVariation[1][1] = 2;           // variant (2 + 3) mod 4 = 1
   world.FoodMap[CellIndexOf(1, 1)] = 100;  // shade 6
-  SetLevel(2, 1, 2, 1, 0);               // water
+  SetLevel(2, 1, 2, 1, 0);                 // water
   world.FoodMap[CellIndexOf(2, 1)] = 100;  // no food drawn on water
-  world.TileVariation[3][1] = 14;        // level 1: variant 15 mod 4 = 3
+  world.TileVariation[3][1] = 14;          // level 1: variant 15 mod 4 = 3
   DrawViewport(82, 82);
   EXPECT_EQ(Pixel(4 + 32 + 5, 4 + 32 + 5), kLandBase + 1 + 3);
   EXPECT_EQ(Pixel(4 + 32 + 16, 4 + 32 + 16), kFoodMarkBase + 16 * 1 + 6);

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "program/shell_state.h"
 #include "screens/dialogs.h"
 #include "shell/shell.h"
-#include "program/shell_state.h"
 #include "shell_fixture.h"
 #include "sim/world.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/platform.h"
+#include "program/shell_state.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
-#include "program/shell_state.h"
 #include "shell_fixture.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"

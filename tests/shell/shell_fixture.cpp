@@ -6,10 +6,10 @@
 #include "files/resources.h"
 #include "gfx/blitter.h"
 #include "gfx/gfx_state.h"
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
-#include "program/shell_state.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
 

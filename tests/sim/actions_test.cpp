@@ -21,7 +21,9 @@ TEST_F(ActionTest, MovingTurnsRestsAndAlwaysSteps) {
   s.heading = 0;
   s.target = 9;
   PlaceBug(world, 1, s);
-  SeedWhere(world, [&] { return RandomInt(world, 20) == 0 && RandomInt(world, 3) == 0 && RandomInt(world, 40) == 0; });
+  SeedWhere(world, [&] {
+    return RandomInt(world, 20) == 0 && RandomInt(world, 3) == 0 && RandomInt(world, 40) == 0;
+  });
   DrawLog log(world);
   const TickContext c = Step(1);
   log.Replay({20, 3, 40});
@@ -66,7 +68,9 @@ TEST_F(ActionTest, ForagingBiteEnergyIsCappedAndSatisfiedBugsRest) {
   s.target = 4;
   PlaceBug(world, 1, s);
   FoodHere() = 100;
-  SeedWhere(world, [&] { return RandomInt(world, 100) < 10 && RandomInt(world, 31) >= 0 && RandomInt(world, 2) == 0; });
+  SeedWhere(world, [&] {
+    return RandomInt(world, 100) < 10 && RandomInt(world, 31) >= 0 && RandomInt(world, 2) == 0;
+  });
   DrawLog log(world);
   Step(1);
   log.Replay({100, 31, 2});
@@ -141,7 +145,8 @@ TEST_F(StrikeTest, DamageAndHitChance) {
     p.hp = 17;
     for (int draw : {k.hitBelow - 1, k.hitBelow}) {
       PlacePair(a, p);
-      SeedWhere(world, [&, draw] { return RandomInt(world, 100) != 0 && RandomInt(world, 24) == draw; });
+      SeedWhere(world,
+                [&, draw] { return RandomInt(world, 100) != 0 && RandomInt(world, 24) == draw; });
       const TickContext c = Step(1);
       const bool hit = draw < k.hitBelow;
       EXPECT_EQ(world.Bugs[2].hp, hit ? 17 - k.damage : 17) << "STR " << k.str << " draw " << draw;
@@ -314,7 +319,9 @@ TEST_F(ActionTest, FleeingKeepsAwayOrGivesUp) {
   prey.x = pursuer.x + 200;  // beyond VisionRange 160
   PlaceBug(world, 1, pursuer);
   PlaceBug(world, 2, prey);
-  SeedWhere(world, [&] { return RandomInt(world, 2) == 1 && RandomInt(world, 100) != 0 && RandomInt(world, 8) >= 0; });
+  SeedWhere(world, [&] {
+    return RandomInt(world, 2) == 1 && RandomInt(world, 100) != 0 && RandomInt(world, 8) >= 0;
+  });
   DrawLog log(world);
   TickContext c = Step(2);
   log.Replay({2, 100, 8});
@@ -341,7 +348,9 @@ TEST_F(ActionTest, RestingAndTheCodesThatBehaveAsResting) {
     s.target = 5;
     s.heading = 3;
     PlaceBug(world, 1, s);
-    SeedWhere(world, [&] { return RandomInt(world, 40) != 0 && RandomInt(world, 40) == 0 && RandomInt(world, 8) == 6; });
+    SeedWhere(world, [&] {
+      return RandomInt(world, 40) != 0 && RandomInt(world, 40) == 0 && RandomInt(world, 8) == 6;
+    });
     const TickContext c = Step(1);
     EXPECT_EQ(world.BugExt[1].action, code) << code;
     EXPECT_EQ(world.Bugs[1].heading, 6);

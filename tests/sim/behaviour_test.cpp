@@ -74,8 +74,8 @@ TEST_F(BehaviourTest, StarvingBugLosesNoEnergyAndAHitPointOneTimeIn150) {
   // Target check (energy below hunger): four hunger draws, each hit sets
   // Foraging; then the foraging step; then starvation and old age.
   SeedWhere(world, [&] {
-    return RandomInt(world, 100) != 0 && RandomInt(world, 70) != 0 && RandomInt(world, 50) != 0 && RandomInt(world, 20) != 0 &&
-           RandomInt(world, 150) == 0;
+    return RandomInt(world, 100) != 0 && RandomInt(world, 70) != 0 && RandomInt(world, 50) != 0 &&
+           RandomInt(world, 20) != 0 && RandomInt(world, 150) == 0;
   });
   DrawLog log(world);
   BugTick(world, 1);
@@ -94,7 +94,8 @@ TEST_F(BehaviourTest, OldAgeStrikesFromTheLimit) {
   Shell.TrackedBug = 1;
   InstallCountingSeam();
   SeedWhere(world, [&] {
-    return RandomInt(world, 16) >= 8 && RandomInt(world, 40) != 0 && RandomInt(world, 40) != 0 && RandomInt(world, 10) == 0;
+    return RandomInt(world, 16) >= 8 && RandomInt(world, 40) != 0 && RandomInt(world, 40) != 0 &&
+           RandomInt(world, 10) == 0;
   });
   DrawLog log(world);
   BugTick(world, 1);
@@ -256,7 +257,8 @@ TEST_F(PerceptionTest, CourtshipByIntelligence) {
     other.eggs = c.otherEggs;
     other.male = c.otherMale;
     PlacePair(self, other);
-    SeedWhere(world, [&] { return RandomInt(world, 16) < c.intel + 4 && RandomInt(world, 8) == 0; });
+    SeedWhere(world,
+              [&] { return RandomInt(world, 16) < c.intel + 4 && RandomInt(world, 8) == 0; });
     BugTick(world, 1);
     EXPECT_EQ(world.BugExt[1].action == kMating, c.courts) << "INT " << c.intel;
     ChainRemove(world, 1);
@@ -281,7 +283,8 @@ TEST_F(PerceptionTest, OnlyFertileCarnivoreFemalesCourt) {
     other.male = 1;
     other.eggs = 0;
     PlacePair(self, other);
-    SeedWhere(world, [&] { return Notices() && (c.diet != kCarnivore || RandomInt(world, 32) != 0); });
+    SeedWhere(world,
+              [&] { return Notices() && (c.diet != kCarnivore || RandomInt(world, 32) != 0); });
     BugTick(world, 1);
     // Her Mating step in the same tick calls the male and lets her rest.
     EXPECT_EQ(world.BugExt[2].action == kMating, c.courts) << c.diet << " eggs " << c.eggs;
@@ -303,8 +306,8 @@ TEST_F(BehaviourTest, AStaleTargetIsDroppedAndHungerStartsForaging) {
   // The first hunger test passes; a bare cell keeps an INT 1 forager foraging
   // unless its Random(10) is 0.
   SeedWhere(world, [&] {
-    return RandomInt(world, 100) == 0 && RandomInt(world, 70) != 0 && RandomInt(world, 50) != 0 && RandomInt(world, 20) != 0 &&
-           RandomInt(world, 10) != 0;
+    return RandomInt(world, 100) == 0 && RandomInt(world, 70) != 0 && RandomInt(world, 50) != 0 &&
+           RandomInt(world, 20) != 0 && RandomInt(world, 10) != 0;
   });
   BugTick(world, 1);
   EXPECT_EQ(world.BugExt[1].target, 0);
@@ -377,11 +380,15 @@ TEST_F(BehaviourTest, InspectorRefreshComparesWithTheShownCopy) {
   world.BugExt[0] = world.BugExt[1];
   world.Bugs[0].energy = static_cast<int16_t>(s.energy - 1);
   world.Bugs[0].age = 0;  // 18 div 18 = 1 differs from 0 div 18
-  SeedWhere(world, [&] { return RandomInt(world, 16) >= 8 && RandomInt(world, 40) != 0 && RandomInt(world, 40) != 0; });
+  SeedWhere(world, [&] {
+    return RandomInt(world, 16) >= 8 && RandomInt(world, 40) != 0 && RandomInt(world, 40) != 0;
+  });
   BugTick(world, 1);
   EXPECT_EQ(gSeam.showPartial, 1);
   world.Bugs[0] = world.Bugs[1];  // as the inspector would store it
-  SeedWhere(world, [&] { return RandomInt(world, 16) >= 8 && RandomInt(world, 40) != 0 && RandomInt(world, 40) != 0; });
+  SeedWhere(world, [&] {
+    return RandomInt(world, 16) >= 8 && RandomInt(world, 40) != 0 && RandomInt(world, 40) != 0;
+  });
   world.Bugs[0].energy = static_cast<int16_t>(world.Bugs[1].energy - 1);
   BugTick(world, 1);
   EXPECT_EQ(gSeam.showPartial, 1);

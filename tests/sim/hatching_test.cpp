@@ -21,7 +21,8 @@ TEST_F(HatchTest, FirstGenerationRanges) {
   int carnivores = 0, males = 0;
   for (int n = 1; n <= 300; ++n) {
     const BugRec& b = world.Bugs[n];
-    for (int gene : {GeneSTR(world, n), GeneCON(world, n), GeneDEX(world, n), GeneINT(world, n), GeneSPD(world, n), GeneVIS(world, n)}) {
+    for (int gene : {GeneSTR(world, n), GeneCON(world, n), GeneDEX(world, n), GeneINT(world, n),
+                     GeneSPD(world, n), GeneVIS(world, n)}) {
       ASSERT_TRUE(gene >= 2 && gene <= 5) << n;
     }
     ASSERT_EQ(b.hp, MaxHp(world, n));
@@ -148,7 +149,8 @@ TEST_F(HatchTest, OffspringInheritFromTheParents) {
     ASSERT_EQ(b.energy, 1000);
     ASSERT_EQ(int32_t{b.age}, 0);
     ASSERT_EQ(b.hp, MaxHp(world, 3));
-    for (int gene : {GeneSTR(world, 3), GeneCON(world, 3), GeneDEX(world, 3), GeneINT(world, 3), GeneSPD(world, 3), GeneVIS(world, 3)}) {
+    for (int gene : {GeneSTR(world, 3), GeneCON(world, 3), GeneDEX(world, 3), GeneINT(world, 3),
+                     GeneSPD(world, 3), GeneVIS(world, 3)}) {
       ASSERT_TRUE(gene >= 1 && gene <= 7) << gene;  // a parent's value, or one off
     }
     ASSERT_TRUE(HungerGeneOf(world, 3) >= 2 && HungerGeneOf(world, 3) <= 10);

@@ -83,8 +83,9 @@ Outcome RunSteps(World& world, const Scenario& s, bool inStep) {
         DamageBug(world, step.a, step.b);
         RunCensus(world);
       }
-      std::vector<int32_t> c = {world.Census.Population, world.Census.PopMax,  world.Census.PopAbno,
-                                world.Census.PopHerb,    world.Census.PopCarn, world.Census.PopOmni};
+      std::vector<int32_t> c = {world.Census.Population, world.Census.PopMax,
+                                world.Census.PopAbno,    world.Census.PopHerb,
+                                world.Census.PopCarn,    world.Census.PopOmni};
       for (int32_t limit : world.Census.LifespanLimit) c.push_back(limit);
       out.censusAfterStep.push_back(c);
     }
@@ -159,7 +160,8 @@ TEST_F(LiveCountsTest, KeptInStepThroughACrowdedRun) {
     int32_t full[4];
     CountLiveBugs(shown, full);
     const int total = full[0] + full[1] + full[2] + full[3];
-    if (std::memcmp(full, shown.Live.byDiet, sizeof full) != 0 || total != shown.Live.total) ++outOfStep;
+    if (std::memcmp(full, shown.Live.byDiet, sizeof full) != 0 || total != shown.Live.total)
+      ++outOfStep;
     for (int n = 1; n < shown.Live.lowestFree && n <= kMaxBugs; ++n) {
       if (shown.Bugs[n].hp == 0) {
         ++outOfStep;
@@ -171,7 +173,8 @@ TEST_F(LiveCountsTest, KeptInStepThroughACrowdedRun) {
   // Grown up, and the females carrying fertile eggs, so mating starts at once.
   for (int n = 1; n <= kMaxBugs; ++n) {
     world.Bugs[n].age = 2200 + n % 300;
-    if (GenderOf(world, n) == 0) world.BugExt[n].eggs = static_cast<uint8_t>(EggThreshold(world, n));
+    if (GenderOf(world, n) == 0)
+      world.BugExt[n].eggs = static_cast<uint8_t>(EggThreshold(world, n));
   }
   int hatchedIntoTakenSlots = 0;
   for (int tick = 0; tick < 200; ++tick) {

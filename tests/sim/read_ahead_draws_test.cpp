@@ -58,8 +58,8 @@ TEST(ReadAheadDraws, LooksAroundMatchesTheDrawsOneAtATime) {
     c.intel = intel;
     for (uint64_t seed = 1; seed <= 400; ++seed) {
       SeedRandomWith(world.Rng, seed);
-      ExpectSameDraws(world, 
-          world.Rng.counter, [&](RandomStream& rng) { return LooksAround(c, rng); },
+      ExpectSameDraws(
+          world, world.Rng.counter, [&](RandomStream& rng) { return LooksAround(c, rng); },
           [&] { return LooksAroundOneAtATime(world, intel); }, "look around");
     }
   }
@@ -80,8 +80,9 @@ TEST(ReadAheadDraws, HungerTestsMatchTheDrawsOneAtATime) {
     for (int energy : energies) {
       for (uint64_t seed = 1; seed <= 300; ++seed) {
         SeedRandomWith(world.Rng, seed);
-        ExpectSameDraws(world, 
-            world.Rng.counter, [&](RandomStream& rng) { return HungerStartsForaging(c, energy, rng); },
+        ExpectSameDraws(
+            world, world.Rng.counter,
+            [&](RandomStream& rng) { return HungerStartsForaging(c, energy, rng); },
             [&] { return HungerOneAtATime(world, diet, energy, hunger); }, "hunger");
       }
     }
@@ -99,8 +100,8 @@ TEST(ReadAheadDraws, OutputsThatMayBeRejectedAreDrawnOneAtATime) {
   const uint64_t second = CounterBeforeAnUnplainDraw(70) - kRandomIncrement;
   for (uint64_t counter : {first, second}) {
     for (int energy : {2999, 2850, 2500}) {
-      ExpectSameDraws(world, 
-          counter, [&](RandomStream& rng) { return HungerStartsForaging(c, energy, rng); },
+      ExpectSameDraws(
+          world, counter, [&](RandomStream& rng) { return HungerStartsForaging(c, energy, rng); },
           [&] { return HungerOneAtATime(world, kHerbivore, energy, 3000); }, "unplain hunger");
     }
   }

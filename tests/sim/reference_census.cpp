@@ -48,7 +48,8 @@ void RunCensus() {
         }
       }
     }
-    for (int s = 0; s < 5; ++s) world.Census.PopHistoryLinear[s][0] = static_cast<uint16_t>(series[s]);
+    for (int s = 0; s < 5; ++s)
+      world.Census.PopHistoryLinear[s][0] = static_cast<uint16_t>(series[s]);
   }
 
   // 3. Lifespans: (4000 - members) / 4000 x range + minimum minutes, rounded

@@ -60,9 +60,10 @@ class ReferenceTick : public ::testing::Test {
   // A sandbox world with first-generation bugs, ripened, running as in the
   // main loop with graphics on in the given view mode.
   void MakeWorld(uint32_t terrain, uint64_t seed, int bugs, int viewMode,
-                        const HookScript& script) {
+                 const HookScript& script) {
     SeedRandomWith(world.Rng, seed);
-    BuildSandboxWorld(world, [terrain](int cx, int cy) { return SandboxTerrainLevel(cx, cy, terrain); });
+    BuildSandboxWorld(world,
+                      [terrain](int cx, int cy) { return SandboxTerrainLevel(cx, cy, terrain); });
     HatchFirstBugs(world, bugs);
     Ripen(world);
     Shell.SimRunning = true;
@@ -173,7 +174,8 @@ TEST_F(ReferenceTick, DrawsThatLemiresMethodRejects) {
     SCOPED_TRACE(counter);
     Seen = {};
     MakeWorld(8, 18, 300, 0, {});
-    world.BugExt[1].traits = static_cast<uint16_t>((world.BugExt[1].traits & ~0xC0) | kHerbivore << 6);
+    world.BugExt[1].traits =
+        static_cast<uint16_t>((world.BugExt[1].traits & ~0xC0) | kHerbivore << 6);
     world.BugExt[1].action = kForaging;
     world.BugExt[1].target = 0;
     world.Bugs[1].energy = static_cast<int16_t>(HungerLevel(world, 1) - 400);

@@ -13,9 +13,9 @@
 #include "platform/headless/headless_platform.h"
 #include "program/random.h"
 #include "program/shell_state.h"
+#include "shell_view.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
-#include "shell_view.h"
 #include "support/own_world.h"
 
 struct BugSpec {
@@ -113,7 +113,6 @@ inline void InstallCountingSeam() {
   Display.drawWatchGraph = [] { ++gSeam.drawWatchGraph; };
   Display.drawStatisticsPanel = [] { ++gSeam.drawStatisticsPanel; };
 }
-
 
 class SimTest : public ::testing::Test {
  protected:

@@ -103,7 +103,8 @@ class ChainTest : public SimTest {
   std::vector<int> Walk(int cx, int cy) {
     std::vector<int> order;
     int prev = 0;
-    for (int u = CellHead(world, cx, cy); u != 0 && order.size() < 10; u = world.BugExt[u].chainNext) {
+    for (int u = CellHead(world, cx, cy); u != 0 && order.size() < 10;
+         u = world.BugExt[u].chainNext) {
       EXPECT_EQ(world.BugExt[u].chainPrev, prev) << "back link of " << u;
       order.push_back(u);
       prev = u;

@@ -1,5 +1,4 @@
 // The fractal height field over small byte images.
-#include "support/own_world.h"
 #include "worldgen/height_field.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "program/random.h"
+#include "support/own_world.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ std::vector<uint8_t> FreshImage(const Rect& r) {
   return image;
 }
 
-void Fill(World& world, std::vector<uint8_t>& image, const Rect& r, double roughness = 2.0, bool wrap = false,
-          bool clear = false) {
+void Fill(World& world, std::vector<uint8_t>& image, const Rect& r, double roughness = 2.0,
+          bool wrap = false, bool clear = false) {
   GenerateHeightField(world, static_cast<int16_t>(r.x1), static_cast<int16_t>(r.y1),
                       static_cast<int16_t>(r.x2), static_cast<int16_t>(r.y2), image.data(), kW,
                       clear, roughness, wrap);

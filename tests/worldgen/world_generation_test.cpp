@@ -241,7 +241,8 @@ TEST_F(NewWorld, AcceptedWorldIsReadyToRun) {
     ASSERT_LE(cx, 125);
     ASSERT_LE(cy, 90);
     ASSERT_GT(TerrainAt(world, cx, cy), 0) << "bug " << n << " hatched in water";
-    for (int g : {GeneSTR(world, n), GeneCON(world, n), GeneDEX(world, n), GeneINT(world, n), GeneSPD(world, n), GeneVIS(world, n)}) {
+    for (int g : {GeneSTR(world, n), GeneCON(world, n), GeneDEX(world, n), GeneINT(world, n),
+                  GeneSPD(world, n), GeneVIS(world, n)}) {
       ASSERT_GE(g, 2);
       ASSERT_LE(g, 5);
     }

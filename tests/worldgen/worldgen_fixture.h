@@ -1,8 +1,6 @@
 // A headless machine with the state map generation works on.
 #pragma once
 
-#include "support/own_world.h"
-
 #include <gtest/gtest.h>
 
 #include "gfx/blitter.h"
@@ -11,6 +9,7 @@
 #include "program/random.h"
 #include "program/shell_state.h"
 #include "sim/simulation.h"
+#include "support/own_world.h"
 #include "worldgen/height_field.h"
 #include "worldgen/world_generation.h"
 

@@ -132,7 +132,7 @@ void InspectorRefreshTest(World& world) {
   if (b.age < 0x7FFFFFFF) ++b.age;
 
   // The tick draws through the caller's working copy of the generator; it is
-  // handed back to Rng around every call that draws through Rng itself or
+  // handed back to world.Rng around every call that draws from it itself or
   // may reach the display (which may draw).
   if (e.target == 0 && (e.action == kResting || e.action == kMoving) && LooksAround(c, rng)) {
     rng.Store();

@@ -45,13 +45,13 @@ bool LooksAround(const TickContext& c, RandomStream& rng);
 bool HungerStartsForaging(const TickContext& c, int energy, RandomStream& rng);
 
 // Step 7, for a bug that looked around: the nearest bug may become its prey
-// or its mate (draws through Rng).
+// or its mate (draws from world.Rng).
 [[gnu::noinline]] void Perceive(World& world, TickContext& c);
 // Step 9: the step of the bug's current action.
 void RunActionStep(World& world, TickContext& c, RandomStream& rng);
 // Step 10: one step along the heading.
 void MoveBug(World& world, TickContext& c, RandomStream& rng);
-// The same two steps on a copy of the generator of their own, taken from Rng
+// The same two steps on a copy of the generator of their own, taken from world.Rng
 // and handed back when the step ends (for a step run on its own).
 void RunActionStep(World& world, TickContext& c);
 void MoveBug(World& world, TickContext& c);

@@ -98,7 +98,7 @@ void RegrowFood(World& world) {
       }
     }
   }
-  // The working copy has gone back to Rng as it went out of scope, so the
+  // The working copy has gone back to world.Rng as it went out of scope, so the
   // redraw may draw too: nothing writes the generator after it.
   if (LiveMapShown() && Display.drawLiveMap) Display.drawLiveMap();
 }

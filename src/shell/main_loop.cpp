@@ -52,6 +52,7 @@ void RunSimulation() {
   if (TickLimitReached()) Shell.QuitFlag = true;
 
   StartExperimentRun(world);
+  bool extinct = false;
   while (!Shell.QuitFlag) {
     // Bug ticks, viewport, TickCount + 1, census, regrowth at 5, chains at 73.
     RunSimulationTick(world);
@@ -81,6 +82,7 @@ void RunSimulation() {
       RunCensus(world);
       if (world.Census.Population == 0) {
         ExtinctionStop();
+        extinct = true;
         Shell.QuitFlag = true;
       }
     }
@@ -89,6 +91,10 @@ void RunSimulation() {
     if (QuitAsked() || TickLimitReached()) Shell.QuitFlag = true;
     if (!Shell.QuitFlag) AutosaveIfDue();  // the shutdown saves anyway
   }
+  Run.ending = extinct              ? RunEnding{"extinct", ""}
+               : TickLimitReached() ? RunEnding{"ticks", ""}
+               : QuitSignalled()    ? RunEnding{"signal", QuitSignalName()}
+                                    : RunEnding{"quit", ""};
   EndExperimentRun(world);
   Shell.SimRunning = false;
 }

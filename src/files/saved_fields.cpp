@@ -55,8 +55,8 @@ bool VersionUpTo(const uint8_t* version, const char* text) {
 }
 
 // The value as the repair leaves it in the record of bug n.
-int64_t Repaired(const Repair& r, int64_t value, int n) {
-  const int64_t high = r.highOfBug != nullptr ? r.highOfBug(n) : r.high;
+int64_t Repaired(const Repair& r, int64_t value, const RepairContext& context, int n) {
+  const int64_t high = r.highOfBug != nullptr ? r.highOfBug(*context.world, n) : r.high;
   switch (r.kind) {
     case Repair::Kind::kKeep:
       return value;
@@ -142,7 +142,7 @@ void RepairColumn(const Repair& repair, const SavedColumn& c, const void* newWor
     if (repair.liveOnly && !(context.live != nullptr && context.live[n])) continue;
     for (int i = 0; i < c.count; ++i) {
       const int64_t value = ValueOf(c.type, BitsAt(memory, width, i));
-      const int64_t repaired = Repaired(repair, value, n);
+      const int64_t repaired = Repaired(repair, value, context, n);
       if (repaired == value) continue;
       PutBitsAt(memory, width, i, static_cast<uint32_t>(repaired));
       context.changed[static_cast<int>(repair.line)] += 1;

@@ -15,6 +15,8 @@
 #include <span>
 #include <type_traits>
 
+struct World;
+
 // How a value is held in the file: its width and how it reads.  A flag is
 // one byte, saved as 0 or 1 and read as set when the byte is not 0.
 enum class SavedType : uint8_t { kFlag, kU8, kU16, kS16, kU32, kS32 };
@@ -40,9 +42,10 @@ struct Repair {
   int32_t low = 0;
   int32_t high = 0;
   int32_t replacement = 0;
-  int32_t (*highOfBug)(int bug) = nullptr;  // the bug's own bound, in place of high
-  bool liveOnly = false;                    // only in the records of live bugs
-  const char* lackedUpTo = nullptr;         // files of this version or older lack it
+  // The bug's own bound, in place of high.
+  int32_t (*highOfBug)(const World& world, int bug) = nullptr;
+  bool liveOnly = false;             // only in the records of live bugs
+  const char* lackedUpTo = nullptr;  // files of this version or older lack it
   // Where files from before the field existed hold a 16-bit zero (an
   // offset in the block), or -1.
   int absentWhenZeroAt = -1;
@@ -71,7 +74,7 @@ constexpr Repair Clamp(int32_t low, int32_t high, RepairLine line) {
   return Repair{Repair::Kind::kClamp, line, low, high};
 }
 // Into low and the bug's own bound.
-constexpr Repair Clamp(int32_t low, int32_t (*highOfBug)(int bug), RepairLine line) {
+constexpr Repair Clamp(int32_t low, int32_t (*highOfBug)(const World&, int bug), RepairLine line) {
   Repair r = Clamp(low, 0, line);
   r.highOfBug = highOfBug;
   return r;
@@ -192,6 +195,7 @@ constexpr SavedField<Owner> Reserved(uint16_t at, uint16_t count) {
 
 // What a repair reads besides the field, and what it counted.
 struct RepairContext {
+  const World* world = nullptr;      // the world loaded, for the bugs' own bounds
   const uint8_t* version = nullptr;  // the file's version text
   const uint8_t* block = nullptr;    // the block as the file holds it
   const bool* live = nullptr;        // by record number: the record is a live bug's
@@ -224,7 +228,7 @@ SavedColumn ColumnOf(const SavedField<Owner>& f, Owner* owners, int records, siz
 // The records owners[0..records-1] into a block of records of recordBytes
 // bytes each, and back.
 template <typename Owner>
-void EncodeRecords(std::span<const SavedField<Owner>> table, Owner* owners, int records,
+void EncodeRecords(std::span<const SavedField<Owner>> table, const Owner* owners, int records,
                    size_t recordBytes, uint8_t* block) {
   for (const SavedField<Owner>& f : table) {
     if (f.locate == nullptr) {
@@ -232,7 +236,8 @@ void EncodeRecords(std::span<const SavedField<Owner>> table, Owner* owners, int 
         for (int i = 0; i < f.count; ++i) block[recordBytes * n + f.at + i] = 0;
       continue;
     }
-    EncodeColumn(ColumnOf(f, owners, records, recordBytes), block + f.at);
+    // Encoding only reads through the field's address.
+    EncodeColumn(ColumnOf(f, const_cast<Owner*>(owners), records, recordBytes), block + f.at);
   }
 }
 

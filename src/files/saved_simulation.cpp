@@ -45,7 +45,8 @@ std::string DamageLine(const std::string& name, const std::vector<std::string>& 
 
 // Reads the blocks of an open container; commits them to memory only when
 // every needed block is there in full.  Closes the container.
-LoadStatus LoadOpenContainer(Container& c, const std::string& name, LoadReport* report) {
+LoadStatus LoadOpenContainer(SavedSubject subject, Container& c, const std::string& name,
+                             LoadReport* report) {
   const std::span<const SavedBlock> blocks = SavedBlocks();
   // A block the file lacks, or holds only in part, reads as zeros.
   SavedImages images;
@@ -79,9 +80,9 @@ LoadStatus LoadOpenContainer(Container& c, const std::string& name, LoadReport* 
     report->lines.push_back(DamageLine(name, problems));
     return LoadStatus::kUnreadable;
   }
-  for (size_t k = 0; k < blocks.size(); ++k) blocks[k].decode(images.Block(k));
-  RepairLoadedSimulation(images, report);
-  RebuildCellIndex();
+  for (size_t k = 0; k < blocks.size(); ++k) blocks[k].decode(subject, images.Block(k));
+  RepairLoadedSimulation(subject, images, report);
+  RebuildCellIndex(subject.world);
   return LoadStatus::kLoaded;
 }
 
@@ -92,14 +93,16 @@ LoadStatus NotAContainer(const std::string& name, LoadReport* report) {
 
 }  // namespace
 
-LoadStatus LoadSimulationFrom(const std::string& path, LoadReport* report) {
+LoadStatus LoadSimulationFrom(World& world, SavedView& view, const std::string& path,
+                              LoadReport* report) {
   Container c;
   OpenContainer(c, path);
   if (ContainerStatus != kContainerOk) return NotAContainer(path, report);
-  return LoadOpenContainer(c, path, report);
+  return LoadOpenContainer({world, view}, c, path, report);
 }
 
-LoadStatus LoadSimulationFromBytes(const uint8_t* data, size_t size, LoadReport* report) {
+LoadStatus LoadSimulationFromBytes(World& world, SavedView& view, const uint8_t* data, size_t size,
+                                   LoadReport* report) {
   const std::string name = "data in memory";
   if (data == nullptr || size == 0) return NotAContainer(name, report);
   // Read-only stream over the caller's bytes; nothing writes through it.
@@ -108,12 +111,12 @@ LoadStatus LoadSimulationFromBytes(const uint8_t* data, size_t size, LoadReport*
   Container c;
   OpenContainerStream(c, stream, name);
   if (ContainerStatus != kContainerOk) return NotAContainer(name, report);
-  return LoadOpenContainer(c, name, report);
+  return LoadOpenContainer({world, view}, c, name, report);
 }
 
-LoadStatus LoadSimulation() {
+LoadStatus LoadSimulation(World& world, SavedView& view) {
   LoadReport report;
-  const LoadStatus status = LoadSimulationFrom(kSavedSimulationFile, &report);
+  const LoadStatus status = LoadSimulationFrom(world, view, kSavedSimulationFile, &report);
   for (const std::string& line : report.lines) Plat().ConsoleWrite(line + "\n");
   return status;
 }

@@ -9,8 +9,6 @@
 #include <iterator>
 
 #include "files/saved_simulation.h"
-#include "program/shell_state.h"
-#include "sim/census_state.h"
 #include "sim/world.h"
 
 SavedSimulationState SavedSim;
@@ -31,9 +29,9 @@ constexpr RepairLine kLive = RepairLine::kLive;
 // A word group of the configuration, whose new-world values older files may
 // lack.
 template <auto kWords>
-constexpr SavedField<SavedStateOwner> ConfigField(uint16_t at, Repair repair = {}) {
-  SavedField<SavedStateOwner> field =
-      Field(at, repair, [](SavedStateOwner& sim) { return &(sim.Config.*kWords); });
+constexpr SavedField<SavedSubject> ConfigField(uint16_t at, Repair repair = {}) {
+  SavedField<SavedSubject> field =
+      Field(at, repair, [](SavedSubject& s) { return &(s.world.Config.*kWords); });
   field.newWorld = []() -> const void* {
     static const SimConfig fresh = DefaultSimConfig();
     return &(fresh.*kWords);
@@ -51,39 +49,43 @@ constexpr auto ReservedMember(uint16_t at) {
 }
 
 // A live bug holds at most its own hit points and energy.
-int32_t MaxHpOfBug(int n) {
-  return std::min<int32_t>(MaxHp(n), 255);
+int32_t MaxHpOfBug(const World& world, int n) {
+  return std::min<int32_t>(MaxHp(world, n), 255);
 }
-int32_t MaxEnergyOfBug(int n) {
-  return MaxEnergy(n);
+int32_t MaxEnergyOfBug(const World& world, int n) {
+  return MaxEnergy(world, n);
 }
 
 // The view and the locator box stay inside the world, and the tracked bug
 // is a bug number or none.
-constexpr SavedField<SavedStateOwner> kStateFields[] = {
-    Field(0, Keep(), [](SimState&) { return &Shell.SeaLevel; }),
-    Field(2, ReplaceOutside(0, kMaxBugs, 0, kView), [](SimState&) { return &Shell.TrackedBug; }),
-    Field(4, Clamp(0, kWorldWidth * 32 - 1, kView), [](SimState&) { return &Shell.ViewX; }),
-    Field(6, Clamp(0, kWorldHeight * 32 - 1, kView), [](SimState&) { return &Shell.ViewY; }),
-    Field(8, Clamp(-1, kWorldWidth - 1, kView), [](SimState&) { return &Shell.LocatorCellX; }),
-    Field(10, Clamp(-1, kWorldHeight - 1, kView), [](SimState&) { return &Shell.LocatorCellY; }),
-    Field(12, Clamp(0, kMaxBugs, kCounts), [](SimState&) { return &Census.Population; }),
-    Field(14, Clamp(0, kMaxBugs, kCounts), [](SimState&) { return &Census.PopMax; }),
-    Field(16, Clamp(0, kMaxBugs, kCounts), [](SimState&) { return &Census.PopCarn; }),
-    Field(18, Clamp(0, kMaxBugs, kCounts), [](SimState&) { return &Census.PopHerb; }),
-    Field(20, Clamp(0, kMaxBugs, kCounts), [](SimState&) { return &Census.PopOmni; }),
-    Field(22, Clamp(0, kMaxBugs, kCounts), [](SimState&) { return &Census.PopAbno; }),
-    Field(24, Keep(), [](SimState&) { return &Shell.TickCount; }),
-    Field(28, Keep(), [](SimState&) { return &Shell.TimingControl; }),
-    Field(29, Keep(), [](SimState&) { return &Shell.GraphicsOn; }),
+constexpr SavedField<SavedSubject> kStateFields[] = {
+    Field(0, Keep(), [](SavedSubject& s) { return &s.world.SeaLevel; }),
+    Field(2, ReplaceOutside(0, kMaxBugs, 0, kView),
+          [](SavedSubject& s) { return &s.view.TrackedBug; }),
+    Field(4, Clamp(0, kWorldWidth * 32 - 1, kView), [](SavedSubject& s) { return &s.view.ViewX; }),
+    Field(6, Clamp(0, kWorldHeight * 32 - 1, kView), [](SavedSubject& s) { return &s.view.ViewY; }),
+    Field(8, Clamp(-1, kWorldWidth - 1, kView),
+          [](SavedSubject& s) { return &s.view.LocatorCellX; }),
+    Field(10, Clamp(-1, kWorldHeight - 1, kView),
+          [](SavedSubject& s) { return &s.view.LocatorCellY; }),
+    Field(12, Clamp(0, kMaxBugs, kCounts),
+          [](SavedSubject& s) { return &s.world.Census.Population; }),
+    Field(14, Clamp(0, kMaxBugs, kCounts), [](SavedSubject& s) { return &s.world.Census.PopMax; }),
+    Field(16, Clamp(0, kMaxBugs, kCounts), [](SavedSubject& s) { return &s.world.Census.PopCarn; }),
+    Field(18, Clamp(0, kMaxBugs, kCounts), [](SavedSubject& s) { return &s.world.Census.PopHerb; }),
+    Field(20, Clamp(0, kMaxBugs, kCounts), [](SavedSubject& s) { return &s.world.Census.PopOmni; }),
+    Field(22, Clamp(0, kMaxBugs, kCounts), [](SavedSubject& s) { return &s.world.Census.PopAbno; }),
+    Field(24, Keep(), [](SavedSubject& s) { return &s.world.TickCount; }),
+    Field(28, Keep(), [](SavedSubject& s) { return &s.view.TimingControl; }),
+    Field(29, Keep(), [](SavedSubject& s) { return &s.view.GraphicsOn; }),
     Field(30, ReplaceOutside(0, 2, 0, RepairLine::kSilent),
-          [](SimState&) { return &Shell.ViewMode; }),
+          [](SavedSubject& s) { return &s.view.ViewMode; }),
     // The minutes scale came with version 1.13.
     Field(31, Mask(1, RepairLine::kSilent).LackedUpTo("1.12"),
-          [](SimState&) { return &Shell.WatchTimeScale; }),
-    Field(32, Keep(), [](SimState& sim) { return &sim.BugTickCount; }),
-    Field(34, Keep(), [](SimState&) { return &Census.LifespanLimit; }),
-    Field(50, Keep(), [](SimState&) { return &Census.ShownCounts; }),
+          [](SavedSubject& s) { return &s.view.WatchTimeScale; }),
+    Field(32, Keep(), [](SavedSubject& s) { return &s.world.BugTickCount; }),
+    Field(34, Keep(), [](SavedSubject& s) { return &s.world.Census.LifespanLimit; }),
+    Field(50, Keep(), [](SavedSubject& s) { return &s.world.Census.ShownCounts; }),
     // The configuration: its sixteen words, in the ranges its menu keeps
     // them in.  Files from before the lifespans and the incubation times
     // existed hold zeros there; each group is told by its herbivore word.
@@ -97,13 +99,13 @@ constexpr SavedField<SavedStateOwner> kStateFields[] = {
         78, Clamp(1, 15, kParameters).NewWorldWhenZeroAt(70 + 2 * kHerbivore)),
     ConfigField<&SimConfig::incubation>(
         86, Clamp(10, 500, kParameters).NewWorldWhenZeroAt(86 + 2 * kHerbivore)),
-    Field(94, Keep(), [](SimState&) { return &Census.LastCensusTick; }),
-    Reserved<SavedStateOwner>(98, 1024 - 98),
+    Field(94, Keep(), [](SavedSubject& s) { return &s.world.Census.LastCensusTick; }),
+    Reserved<SavedSubject>(98, 1024 - 98),
     // The log-scale history came after version 1.10, the linear one after 1.12.
     Field(1024, Clamp(0, kMaxBugs, kCounts).LackedUpTo("1.10"),
-          [](SimState&) { return &Census.PopHistoryLog; }),
+          [](SavedSubject& s) { return &s.world.Census.PopHistoryLog; }),
     Field(3584, Clamp(0, kMaxBugs, kCounts).LackedUpTo("1.12"),
-          [](SimState&) { return &Census.PopHistoryLinear; }),
+          [](SavedSubject& s) { return &s.world.Census.PopHistoryLinear; }),
 };
 
 // Every slot's record is saved, free ones and the inspector's copy included.
@@ -149,22 +151,50 @@ static_assert(Tiles(kBugFields, kSavedRecordBytes), "the bug record's table");
 static_assert(Tiles(kBugExtFields, kSavedRecordBytes), "the second bug record's table");
 static_assert(kSavedRecordBytes * kBugSlots == kBugTableBytes);
 
-void EncodeGrid(uint8_t* image, const uint8_t* grid) {
-  std::memcpy(image, grid, kCellCount);
+// The three grids, in file order: their bytes are the cells as memory holds
+// them.
+template <int kGrid>
+uint8_t* Grid(World& world) {
+  uint8_t* const grids[] = {world.AltMap, world.FoodMap, world.BugMap};
+  return grids[kGrid];
 }
-void DecodeGrid(const uint8_t* image, uint8_t* grid) {
-  std::memcpy(grid, image, kCellCount);
+template <int kGrid>
+void EncodeGrid(SavedSubject& s, uint8_t* image) {
+  std::memcpy(image, Grid<kGrid>(s.world), kCellCount);
+}
+template <int kGrid>
+void DecodeGrid(SavedSubject& s, const uint8_t* image) {
+  std::memcpy(Grid<kGrid>(s.world), image, kCellCount);
+}
+
+void EncodeBugs(SavedSubject& s, uint8_t* image) {
+  EncodeRecords(SavedBugFields(), s.world.Bugs, kBugSlots, kSavedRecordBytes, image);
+}
+void DecodeBugs(SavedSubject& s, const uint8_t* image) {
+  DecodeRecords(SavedBugFields(), image, s.world.Bugs, kBugSlots, kSavedRecordBytes);
+}
+void EncodeBugExt(SavedSubject& s, uint8_t* image) {
+  EncodeRecords(SavedBugExtFields(), s.world.BugExt, kBugSlots, kSavedRecordBytes, image);
+}
+void DecodeBugExt(SavedSubject& s, const uint8_t* image) {
+  DecodeRecords(SavedBugExtFields(), image, s.world.BugExt, kBugSlots, kSavedRecordBytes);
+}
+void EncodeState(SavedSubject& s, uint8_t* image) {
+  EncodeFields(SavedStateFields(), s, image);
+}
+void DecodeState(SavedSubject& s, const uint8_t* image) {
+  DecodeFields(SavedStateFields(), image, s);
 }
 
 // The version text of this program, written with every save.
-void EncodeVersion(uint8_t* image) {
+void EncodeVersion(SavedSubject&, uint8_t* image) {
   std::memset(SavedSim.SavedVersion, 0, kSavedVersionBytes);
   const size_t length = std::strlen(kSavedVersionText);
   SavedSim.SavedVersion[0] = static_cast<uint8_t>(length);
   std::memcpy(SavedSim.SavedVersion + 1, kSavedVersionText, length);
   std::memcpy(image, SavedSim.SavedVersion, kSavedVersionBytes);
 }
-void DecodeVersion(const uint8_t* image) {
+void DecodeVersion(SavedSubject&, const uint8_t* image) {
   std::memcpy(SavedSim.SavedVersion, image, kSavedVersionBytes);
 }
 
@@ -172,15 +202,12 @@ void DecodeVersion(const uint8_t* image) {
 // every byte of each.  A file without the version text is older than every
 // version.
 constexpr SavedBlock kBlocks[] = {
-    {"L1-ALT.MAP", kCellCount, true, [](uint8_t* image) { EncodeGrid(image, Sim.AltMap); },
-     [](const uint8_t* image) { DecodeGrid(image, Sim.AltMap); }, nullptr},
-    {"L1-FOOD.MAP", kCellCount, true, [](uint8_t* image) { EncodeGrid(image, Sim.FoodMap); },
-     [](const uint8_t* image) { DecodeGrid(image, Sim.FoodMap); }, nullptr},
-    {"L1-BUG.MAP", kCellCount, true, [](uint8_t* image) { EncodeGrid(image, Sim.BugMap); },
-     [](const uint8_t* image) { DecodeGrid(image, Sim.BugMap); }, nullptr},
-    {"L1-BUG.DAT", kBugTableBytes, true, EncodeBugTable, DecodeBugTable, RepairBugTable},
-    {"L1-DAT.DAT", kBugTableBytes, true, EncodeBugExtTable, DecodeBugExtTable, RepairBugExtTable},
-    {"L1-SIM.CFG", kSavedStateBytes, true, EncodeSavedState, DecodeSavedState, RepairStateBlock},
+    {"L1-ALT.MAP", kCellCount, true, EncodeGrid<0>, DecodeGrid<0>, nullptr},
+    {"L1-FOOD.MAP", kCellCount, true, EncodeGrid<1>, DecodeGrid<1>, nullptr},
+    {"L1-BUG.MAP", kCellCount, true, EncodeGrid<2>, DecodeGrid<2>, nullptr},
+    {"L1-BUG.DAT", kBugTableBytes, true, EncodeBugs, DecodeBugs, RepairBugTable},
+    {"L1-DAT.DAT", kBugTableBytes, true, EncodeBugExt, DecodeBugExt, RepairBugExtTable},
+    {"L1-SIM.CFG", kSavedStateBytes, true, EncodeState, DecodeState, RepairStateBlock},
     {"L1-VER.DAT", kSavedVersionBytes, false, EncodeVersion, DecodeVersion, nullptr},
 };
 
@@ -208,7 +235,7 @@ SavedImages::SavedImages() : at(std::size(kBlocks) + 1, 0) {
   bytes.assign(at.back(), 0);
 }
 
-std::span<const SavedField<SavedStateOwner>> SavedStateFields() {
+std::span<const SavedField<SavedSubject>> SavedStateFields() {
   return kStateFields;
 }
 std::span<const SavedField<BugRec>> SavedBugFields() {
@@ -218,33 +245,37 @@ std::span<const SavedField<BugExtRec>> SavedBugExtFields() {
   return kBugExtFields;
 }
 
-void EncodeSavedState(uint8_t b[kSavedStateBytes]) {
-  EncodeFields(SavedStateFields(), Sim, b);
+// Encoding only reads through the tables' addresses, so the world and the
+// view are left as they are.
+void EncodeSavedState(const World& world, const SavedView& view, uint8_t b[kSavedStateBytes]) {
+  SavedSubject subject{const_cast<World&>(world), const_cast<SavedView&>(view)};
+  EncodeState(subject, b);
 }
 
-void DecodeSavedState(const uint8_t b[kSavedStateBytes]) {
-  DecodeFields(SavedStateFields(), b, Sim);
+void DecodeSavedState(World& world, SavedView& view, const uint8_t b[kSavedStateBytes]) {
+  SavedSubject subject{world, view};
+  DecodeState(subject, b);
 }
 
-void EncodeBugTable(uint8_t bytes[kBugTableBytes]) {
-  EncodeRecords(SavedBugFields(), Sim.Bugs, kBugSlots, kSavedRecordBytes, bytes);
+void EncodeBugTable(const World& world, uint8_t bytes[kBugTableBytes]) {
+  EncodeRecords(SavedBugFields(), world.Bugs, kBugSlots, kSavedRecordBytes, bytes);
 }
 
-void DecodeBugTable(const uint8_t bytes[kBugTableBytes]) {
-  DecodeRecords(SavedBugFields(), bytes, Sim.Bugs, kBugSlots, kSavedRecordBytes);
+void DecodeBugTable(World& world, const uint8_t bytes[kBugTableBytes]) {
+  DecodeRecords(SavedBugFields(), bytes, world.Bugs, kBugSlots, kSavedRecordBytes);
 }
 
-void EncodeBugExtTable(uint8_t bytes[kBugTableBytes]) {
-  EncodeRecords(SavedBugExtFields(), Sim.BugExt, kBugSlots, kSavedRecordBytes, bytes);
+void EncodeBugExtTable(const World& world, uint8_t bytes[kBugTableBytes]) {
+  EncodeRecords(SavedBugExtFields(), world.BugExt, kBugSlots, kSavedRecordBytes, bytes);
 }
 
-void DecodeBugExtTable(const uint8_t bytes[kBugTableBytes]) {
-  DecodeRecords(SavedBugExtFields(), bytes, Sim.BugExt, kBugSlots, kSavedRecordBytes);
+void DecodeBugExtTable(World& world, const uint8_t bytes[kBugTableBytes]) {
+  DecodeRecords(SavedBugExtFields(), bytes, world.BugExt, kBugSlots, kSavedRecordBytes);
 }
 
-void ClearReservedBugBytes() {
-  ClearReservedFields(SavedBugFields(), Sim.Bugs, kBugSlots);
-  ClearReservedFields(SavedBugExtFields(), Sim.BugExt, kBugSlots);
+void ClearReservedBugBytes(World& world) {
+  ClearReservedFields(SavedBugFields(), world.Bugs, kBugSlots);
+  ClearReservedFields(SavedBugExtFields(), world.BugExt, kBugSlots);
 }
 
 int CompareVersionText(const uint8_t version[kSavedVersionBytes], const char* text) {

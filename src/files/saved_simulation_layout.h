@@ -10,14 +10,16 @@
 #include "files/saved_simulation.h"
 #include "sim/world.h"
 
-// The state block is filled from the simulation (its configuration and bug
-// tick count); the shell's and the census's fields are reached where they
-// are held.
-using SavedStateOwner = SimState;
+// What a save writes and a load fills: the world, and the view the
+// interface hands over.  The state block's table reaches both through it.
+struct SavedSubject {
+  World& world;
+  SavedView& view;
+};
 
 constexpr size_t kSavedRecordBytes = 16;
 
-std::span<const SavedField<SavedStateOwner>> SavedStateFields();
+std::span<const SavedField<SavedSubject>> SavedStateFields();
 std::span<const SavedField<BugRec>> SavedBugFields();
 std::span<const SavedField<BugExtRec>> SavedBugExtFields();
 
@@ -29,10 +31,10 @@ struct SavedBlock {
   const char* name;
   size_t bytes;
   bool needed;
-  void (*encode)(uint8_t* image);
-  void (*decode)(const uint8_t* image);
+  void (*encode)(SavedSubject& subject, uint8_t* image);
+  void (*decode)(SavedSubject& subject, const uint8_t* image);
   // After every block is decoded; `image` is the block as the file holds it.
-  void (*repair)(const uint8_t* image, RepairContext& context);
+  void (*repair)(SavedSubject& subject, const uint8_t* image, RepairContext& context);
 };
 
 std::span<const SavedBlock> SavedBlocks();
@@ -51,8 +53,8 @@ struct SavedImages {
 // The repairs of a load, after every block is decoded: `images` holds each
 // block's bytes as the file holds them.  Adds a report line per kind of
 // damage found.
-void RepairLoadedSimulation(const SavedImages& images, LoadReport* report);
+void RepairLoadedSimulation(SavedSubject& subject, const SavedImages& images, LoadReport* report);
 
-void RepairStateBlock(const uint8_t* image, RepairContext& context);
-void RepairBugTable(const uint8_t* image, RepairContext& context);
-void RepairBugExtTable(const uint8_t* image, RepairContext& context);
+void RepairStateBlock(SavedSubject& subject, const uint8_t* image, RepairContext& context);
+void RepairBugTable(SavedSubject& subject, const uint8_t* image, RepairContext& context);
+void RepairBugExtTable(SavedSubject& subject, const uint8_t* image, RepairContext& context);

@@ -24,33 +24,34 @@ constexpr const char* kDamage[kRepairLines] = {
 
 }  // namespace
 
-void RepairStateBlock(const uint8_t* image, RepairContext& context) {
+void RepairStateBlock(SavedSubject& subject, const uint8_t* image, RepairContext& context) {
   context.block = image;
-  RepairFields(SavedStateFields(), Sim, context);
+  RepairFields(SavedStateFields(), subject, context);
 }
 
 // Every slot's record, free ones and the inspector's copy included.
-void RepairBugTable(const uint8_t* image, RepairContext& context) {
+void RepairBugTable(SavedSubject& subject, const uint8_t* image, RepairContext& context) {
   context.block = image;
-  RepairRecords(SavedBugFields(), Sim.Bugs, kBugSlots, context);
+  RepairRecords(SavedBugFields(), subject.world.Bugs, kBugSlots, context);
 }
 
-void RepairBugExtTable(const uint8_t* image, RepairContext& context) {
+void RepairBugExtTable(SavedSubject& subject, const uint8_t* image, RepairContext& context) {
   context.block = image;
-  RepairRecords(SavedBugExtFields(), Sim.BugExt, kBugSlots, context);
+  RepairRecords(SavedBugExtFields(), subject.world.BugExt, kBugSlots, context);
 }
 
-void RepairLoadedSimulation(const SavedImages& images, LoadReport* report) {
+void RepairLoadedSimulation(SavedSubject& subject, const SavedImages& images, LoadReport* report) {
   // Which slots hold a live bug is read once, before any repair: no repair
   // makes a live bug's hit points 0 or gives a free slot any.
   auto live = std::make_unique<bool[]>(kBugSlots);
-  for (int n = 1; n < kBugSlots; ++n) live[n] = Sim.Bugs[n].hp != 0;
+  for (int n = 1; n < kBugSlots; ++n) live[n] = subject.world.Bugs[n].hp != 0;
   RepairContext context;
+  context.world = &subject.world;
   context.version = SavedSim.SavedVersion;
   context.live = live.get();
   const std::span<const SavedBlock> blocks = SavedBlocks();
   for (size_t k = 0; k < blocks.size(); ++k) {
-    if (blocks[k].repair != nullptr) blocks[k].repair(images.Block(k), context);
+    if (blocks[k].repair != nullptr) blocks[k].repair(subject, images.Block(k), context);
   }
   for (int line = 1; line < kRepairLines; ++line) {
     if (context.changed[line] == 0) continue;

@@ -70,11 +70,12 @@ WriteFailure WriteTemporaryFile(int fd, const std::string& temp, const SavedImag
 
 }  // namespace
 
-bool SaveSimulation(std::string* error) {
-  return SaveSimulationAs(kSavedSimulationFile, error);
+bool SaveSimulation(World& world, const SavedView& view, std::string* error) {
+  return SaveSimulationAs(world, view, kSavedSimulationFile, error);
 }
 
-bool SaveSimulationAs(const std::string& path, std::string* error) {
+bool SaveSimulationAs(World& world, const SavedView& view, const std::string& path,
+                      std::string* error) {
   const std::string target = ResolveSavePath(path);
   const std::string failed = Quoted(path) + " could not be saved: ";
   auto say = [&](const std::string& text) {
@@ -97,10 +98,12 @@ bool SaveSimulationAs(const std::string& path, std::string* error) {
   const bool hadPrevious = ::stat(target.c_str(), &previous) == 0;
   const std::string kept = hadPrevious ? "; the previous save was left as it was." : ".";
 
-  ClearReservedBugBytes();
+  ClearReservedBugBytes(world);
   SavedImages images;
   const std::span<const SavedBlock> blocks = SavedBlocks();
-  for (size_t k = 0; k < blocks.size(); ++k) blocks[k].encode(images.Block(k));
+  // Encoding only reads the view.
+  SavedSubject subject{world, const_cast<SavedView&>(view)};
+  for (size_t k = 0; k < blocks.size(); ++k) blocks[k].encode(subject, images.Block(k));
 
   std::string temp;
   const int fd = CreateTempBeside(target, &temp);

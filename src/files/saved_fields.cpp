@@ -134,6 +134,7 @@ void RepairColumn(const Repair& repair, const SavedColumn& c, const void* newWor
   // is told nowhere.
   const bool absent = repair.absentWhenZeroAt >= 0 && newWorld != nullptr &&
                       ReadLE16(context.block + repair.absentWhenZeroAt) == 0;
+  if (repair.kind == Repair::Kind::kKeep && !lacked && !absent) return;
   for (int n = 0; n < c.records; ++n) {
     uint8_t* memory = static_cast<uint8_t*>(c.memory) + c.memoryStride * n;
     if (lacked) std::memset(memory, 0, bytes);

@@ -98,30 +98,29 @@ void DecodeTyped(const SavedColumn& c, const uint8_t* bytes, bool flag) {
   }
 }
 
-}  // namespace
-
-void EncodeColumn(const SavedColumn& c, uint8_t* bytes) {
-  const bool flag = c.type == SavedType::kFlag;
-  switch (SavedWidth(c.type)) {
+// Calls f with a zero of the unsigned type as wide as the type's values.
+template <typename F>
+void ByWidth(SavedType type, F f) {
+  switch (SavedWidth(type)) {
     case 1:
-      return EncodeTyped<uint8_t>(c, bytes, flag);
+      return f(uint8_t{0});
     case 2:
-      return EncodeTyped<uint16_t>(c, bytes, flag);
+      return f(uint16_t{0});
     default:
-      return EncodeTyped<uint32_t>(c, bytes, flag);
+      return f(uint32_t{0});
   }
 }
 
+}  // namespace
+
+void EncodeColumn(const SavedColumn& c, uint8_t* bytes) {
+  ByWidth(c.type,
+          [&](auto zero) { EncodeTyped<decltype(zero)>(c, bytes, c.type == SavedType::kFlag); });
+}
+
 void DecodeColumn(const SavedColumn& c, const uint8_t* bytes) {
-  const bool flag = c.type == SavedType::kFlag;
-  switch (SavedWidth(c.type)) {
-    case 1:
-      return DecodeTyped<uint8_t>(c, bytes, flag);
-    case 2:
-      return DecodeTyped<uint16_t>(c, bytes, flag);
-    default:
-      return DecodeTyped<uint32_t>(c, bytes, flag);
-  }
+  ByWidth(c.type,
+          [&](auto zero) { DecodeTyped<decltype(zero)>(c, bytes, c.type == SavedType::kFlag); });
 }
 
 void RepairColumn(const Repair& repair, const SavedColumn& c, const void* newWorld,

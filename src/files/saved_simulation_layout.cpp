@@ -167,18 +167,16 @@ void DecodeGrid(SavedSubject& s, const uint8_t* image) {
   std::memcpy(Grid<kGrid>(s.world), image, kCellCount);
 }
 
-void EncodeBugs(SavedSubject& s, uint8_t* image) {
-  EncodeRecords(SavedBugFields(), s.world.Bugs, kBugSlots, kSavedRecordBytes, image);
+// A block of the world alone.
+template <void (*kEncode)(const World&, uint8_t*)>
+void EncodeWorldBlock(SavedSubject& s, uint8_t* image) {
+  kEncode(s.world, image);
 }
-void DecodeBugs(SavedSubject& s, const uint8_t* image) {
-  DecodeRecords(SavedBugFields(), image, s.world.Bugs, kBugSlots, kSavedRecordBytes);
+template <void (*kDecode)(World&, const uint8_t*)>
+void DecodeWorldBlock(SavedSubject& s, const uint8_t* image) {
+  kDecode(s.world, image);
 }
-void EncodeBugExt(SavedSubject& s, uint8_t* image) {
-  EncodeRecords(SavedBugExtFields(), s.world.BugExt, kBugSlots, kSavedRecordBytes, image);
-}
-void DecodeBugExt(SavedSubject& s, const uint8_t* image) {
-  DecodeRecords(SavedBugExtFields(), image, s.world.BugExt, kBugSlots, kSavedRecordBytes);
-}
+
 void EncodeState(SavedSubject& s, uint8_t* image) {
   EncodeFields(SavedStateFields(), s, image);
 }
@@ -205,8 +203,10 @@ constexpr SavedBlock kBlocks[] = {
     {"L1-ALT.MAP", kCellCount, true, EncodeGrid<0>, DecodeGrid<0>, nullptr},
     {"L1-FOOD.MAP", kCellCount, true, EncodeGrid<1>, DecodeGrid<1>, nullptr},
     {"L1-BUG.MAP", kCellCount, true, EncodeGrid<2>, DecodeGrid<2>, nullptr},
-    {"L1-BUG.DAT", kBugTableBytes, true, EncodeBugs, DecodeBugs, RepairBugTable},
-    {"L1-DAT.DAT", kBugTableBytes, true, EncodeBugExt, DecodeBugExt, RepairBugExtTable},
+    {"L1-BUG.DAT", kBugTableBytes, true, EncodeWorldBlock<EncodeBugTable>,
+     DecodeWorldBlock<DecodeBugTable>, RepairBugTable},
+    {"L1-DAT.DAT", kBugTableBytes, true, EncodeWorldBlock<EncodeBugExtTable>,
+     DecodeWorldBlock<DecodeBugExtTable>, RepairBugExtTable},
     {"L1-SIM.CFG", kSavedStateBytes, true, EncodeState, DecodeState, RepairStateBlock},
     {"L1-VER.DAT", kSavedVersionBytes, false, EncodeVersion, DecodeVersion, nullptr},
 };

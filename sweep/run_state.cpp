@@ -65,7 +65,9 @@ std::string JoblogPath(const SweepPlan& plan) {
 std::map<long, JoblogEntry> ReadJoblog(const std::string& path) {
   std::map<long, JoblogEntry> entries;
   std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ostringstream whole;
+  if (in) whole << in.rdbuf();
+  const std::string text = std::move(whole).str();
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/file_contents.h"
+
 class TempFolder {
  public:
   TempFolder() {
@@ -29,7 +31,3 @@ inline void WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}

@@ -20,7 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-
 void WriteAll(const fs::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -328,7 +327,7 @@ TEST_F(ContainerTest, FileHelpers) {
   EXPECT_TRUE(FileExists(file));
   EXPECT_TRUE(CanCreateFile(file));
   EXPECT_EQ(ReadFileBytes(file), (Bytes{1, 2, 3}));  // an existing file is never replaced
-  EXPECT_FALSE(FileExists(dir_.string()));     // a directory is not a file
+  EXPECT_FALSE(FileExists(dir_.string()));           // a directory is not a file
   EXPECT_FALSE(CanCreateFile(Path("missing/dir/x")));
   if (geteuid() != 0) {  // the superuser writes through protection
     fs::permissions(file, fs::perms::owner_read);

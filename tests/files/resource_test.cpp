@@ -26,7 +26,6 @@ using Bytes = std::vector<uint8_t>;
 
 const fs::path kBuilt = LARVIUM_BUILD_DIR;
 
-
 void WriteAll(const fs::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()),

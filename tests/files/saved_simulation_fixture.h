@@ -23,7 +23,6 @@
 
 using Bytes = std::vector<uint8_t>;
 
-
 inline void WriteFileBytes(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),

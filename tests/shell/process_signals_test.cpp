@@ -28,7 +28,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-
 size_t LineCount(const fs::path& path) {
   const std::string text = ReadFileText(path);
   return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));

@@ -35,7 +35,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 // Runs `body` in a child process; its exit code is the result (100 + the
 // signal when it was killed, so a hang ended by the alarm shows as 114).
 int InChild(const std::function<int()>& body) {

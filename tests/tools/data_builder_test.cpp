@@ -18,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-
 TEST(FontSheet, GlyphRowsBecomeBitsFromTheLeft) {
   FontImage font;
   std::string error;

@@ -127,12 +127,12 @@ TEST(SweepPlan, JobLineRunsLarviumInItsFolderWithExactlyItsArguments) {
   int status = std::system(("cd " + temp.path() + " && bash job.sh").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 3) << "the job's exit code is larvium's";
-  EXPECT_EQ(ReadFileText(folder + "/args.txt"),
+  EXPECT_EQ(ReadText(folder + "/args.txt"),
             folder +
                 "\n--headless\n--new\n--seed\n42\n--ticks\n2000\n--set\nherb-lifespan-min=5\n"
                 "--set\nmin-carnivores=3\n--stats\nstats.csv\n--stats-every\n10\n--genes\n"
                 "genes.csv\n--summary\nsummary.json\n");
-  EXPECT_EQ(ReadFileText(folder + "/exit-code"), "3\n");
+  EXPECT_EQ(ReadText(folder + "/exit-code"), "3\n");
   EXPECT_FALSE(std::filesystem::exists(folder + "/summary.json")) << "a stale summary stays";
   for (const char* name : {"pwned", "pwned2"}) {
     EXPECT_FALSE(std::filesystem::exists(temp.path() + "/" + name));

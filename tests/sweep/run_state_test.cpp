@@ -141,7 +141,7 @@ TEST_F(RunState, SyncedJoblogListsExactlyTheFinishedRuns) {
   ASSERT_EQ(outcomes[2].status, RunStatus::kMissing);
   std::string error;
   ASSERT_TRUE(SyncJoblog(plan_, outcomes, &error)) << error;
-  std::string text = ReadFileText(temp_.path() + "/joblog");
+  std::string text = ReadText(temp_.path() + "/joblog");
   EXPECT_EQ(text.rfind("Seq\tHost\t", 0), 0u) << "parallel's header stays";
   EXPECT_NE(text.find(kept + "\n"), std::string::npos) << "parallel's own entry is kept as it was";
   std::map<long, JoblogEntry> log = ReadJoblog(temp_.path() + "/joblog");

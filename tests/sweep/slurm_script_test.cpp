@@ -60,7 +60,7 @@ TEST(SlurmScript, TaskRunsItsOwnLineOfJobsTxt) {
       std::system(("cd '" + temp.path() + "' && SLURM_ARRAY_TASK_ID=2 bash sweep.sbatch").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(ReadFileText(plan.out + "/task.out"), "second\n");
+  EXPECT_EQ(ReadText(plan.out + "/task.out"), "second\n");
   status = std::system(("cd '" + temp.path() +
                         "' && SLURM_ARRAY_TASK_ID=7 bash sweep.sbatch "
                         "2>/dev/null")

@@ -26,6 +26,11 @@ class TempFolder {
   std::string path_;
 };
 
+// The whole of a text file ("" when it cannot be read).
+inline std::string ReadText(const std::string& path) {
+  return ReadFileText(path);
+}
+
 inline void WriteText(const std::string& path, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << text;

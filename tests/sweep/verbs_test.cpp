@@ -61,14 +61,14 @@ TEST(SweepVerbs, PlanningAgainKeepsAPlanAndRefusesToReplaceIt) {
   const Args args = {out, "--larvium", "/bin/true", "--seeds", "1-2", "--ticks", "10"};
   std::string err;
   ASSERT_EQ(Verb(PlanVerb, args, &err), 0) << err;
-  std::string plan = ReadFileText(out + "/sweep.json");
+  std::string plan = ReadText(out + "/sweep.json");
   EXPECT_TRUE(std::filesystem::is_directory(out + "/runs/c1-s2"));
   EXPECT_EQ(Verb(PlanVerb, args, &err), 0) << "the same plan again: " << err;
   Args other = args;
   other[4] = "1-3";
   EXPECT_EQ(Verb(PlanVerb, other, &err), 2);
   ExpectOneLineError(err, "another plan");
-  EXPECT_EQ(ReadFileText(out + "/sweep.json"), plan);
+  EXPECT_EQ(ReadText(out + "/sweep.json"), plan);
 }
 
 // Every option takes --name=value as well; --help plans nothing.

@@ -22,6 +22,7 @@
 
 #include "files/saved_simulation.h"
 #include "seeded_run_fixture.h"
+#include "shell/world_files.h"
 #include "sim/world.h"
 
 namespace fs = std::filesystem;
@@ -91,13 +92,14 @@ TEST_F(RunOutputsTest, SummaryAndPlotGoWhereThePolicySays) {
       EXPECT_TRUE(fs::is_fifo("out"));
     }
     {
-      // A device: a null device of the test's own as root, else the system's.
+      // A device: a null device of the test's own as root, else the system's;
+      // outputs may share it.
       ClearFolder();
       const std::string device =
           ::geteuid() == 0 && ::mknod("null", S_IFCHR | 0666, ::makedev(1, 3)) == 0 ? "null"
                                                                                     : "/dev/null";
       HeadlessPlatform p;
-      EXPECT_EQ(RunWith(p, 3, {"--new", option, device}), 0) << p.errors;
+      EXPECT_EQ(RunWith(p, 3, {"--new", option, device, "--stats", device}), 0) << p.errors;
       EXPECT_TRUE(fs::is_character_file(device));
     }
     {
@@ -258,9 +260,9 @@ TEST_F(RunOutputsTest, TheSummaryTellsHowTheRunEnded) {
   }
   {
     // A world with no one left in it: the first tick's census stops it.
-    for (int n = 1; n <= kMaxBugs; ++n) Sim.Bugs[n].hp = 0;
+    for (int n = 1; n <= kMaxBugs; ++n) world.Bugs[n].hp = 0;
     std::string error;
-    ASSERT_TRUE(SaveSimulation(&error)) << error;
+    ASSERT_TRUE(SaveSimulation(world, SavedViewOfShell(), &error)) << error;
     HeadlessPlatform p;
     ASSERT_EQ(RunWith(p, 100, {"--continue", "--summary", "s.json"}), 0);
     const auto j = nlohmann::json::parse(ReadFile("s.json"));

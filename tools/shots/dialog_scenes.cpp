@@ -36,20 +36,22 @@ class ShotPlatform : public HeadlessPlatform {
 
 void ShootTheDialogs(Album& album, const std::string& dataFolder) {
   ShotPlatform platform(album);
+  SceneWorld scene;
+  World& world = *scene.store;
   if (!StartScene(platform, dataFolder)) return;
   InitPointer();
   HidePointer();
 
-  SeedRandomWith(7);
-  BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 11); });
-  HatchFirstBugs(500);
-  RunSandboxTicks(500);
+  SeedRandomWith(world.Rng, 7);
+  BuildSandboxWorld(world, [](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 11); });
+  HatchFirstBugs(world, 500);
+  RunSandboxTicks(world, 500);
   InstallScreens();
   Shell.GraphicsOn = true;
   Shell.SimRunning = true;
   Shell.ViewMode = 0;
   SetUpViewScreen();
-  RunSandboxTicks(2);
+  RunSandboxTicks(world, 2);
   DrawViewport(Shell.ViewX, Shell.ViewY);
 
   const struct {

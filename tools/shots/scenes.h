@@ -2,9 +2,23 @@
 // the data files the build wrote.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "program/shell_state.h"
+#include "sim/world.h"
+
 class Album;
+
+// The world a scene draws: on the heap (it is large), and the program's world
+// (the one the screens show) while the scene lasts.
+struct SceneWorld {
+  SceneWorld() { SetProgramWorld(store.get()); }
+  ~SceneWorld() { SetProgramWorld(nullptr); }
+  SceneWorld(const SceneWorld&) = delete;
+  SceneWorld& operator=(const SceneWorld&) = delete;
+  std::unique_ptr<World> store = std::make_unique<World>();
+};
 
 class HeadlessPlatform;
 

@@ -1,15 +1,22 @@
 #include "experiment/experiment.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "experiment/atomic_file.h"
+#include "experiment/gene_counts.h"
+#include "experiment/gene_plot.h"
 #include "experiment/gene_stats.h"
+#include "experiment/lineage_csv.h"
 #include "experiment/run_plot.h"
 #include "experiment/run_summary.h"
 #include "platform/platform.h"
 #include "program/shell_state.h"
 #include "sim/census_state.h"
+#include "sim/life_seam.h"
 #include "sim/world.h"
 
 ExperimentState Experiment;
@@ -45,11 +52,49 @@ void FlushNowAndThen() {
   const auto now = std::chrono::steady_clock::now();
   if (now - Experiment.lastFlush < std::chrono::milliseconds(250)) return;
   Experiment.lastFlush = now;
-  if (Experiment.stats && std::fflush(Experiment.stats) != 0) Experiment.statsFailed = true;
-  if (Experiment.genes && std::fflush(Experiment.genes) != 0) Experiment.genesFailed = true;
+  FlushExperimentOutputs();
 }
 
-void WriteLines(int64_t tick, const SeriesCounts& c) {
+// A bug's death, as it happens in the tick (its records still hold it).
+void BugDied(int n, DeathCause cause) {
+  if (Experiment.lineage) {
+    Put(Experiment.lineage, &Experiment.lineageFailed, LineageCsvLine(n, LifeEventTick(), cause));
+  }
+  if (!Experiment.options.treePath.empty()) Experiment.tree.Died(Lineage.bug[n].id);
+}
+
+void BugHatched(int n) {
+  const LineageEntry& e = Lineage.bug[n];
+  Experiment.tree.Hatched(e.id, e.origin, e.mother != kNoParent, e.mother);
+}
+
+// The living bugs as the tree's start, mothers before daughters (a mother's
+// id is the smaller), each linked to her mother if she lives too.
+void PlantTree() {
+  std::vector<int> living;
+  for (int n = 1; n <= kMaxBugs; ++n) {
+    if (Sim.Bugs[n].hp != 0) living.push_back(n);
+  }
+  std::sort(living.begin(), living.end(),
+            [](int a, int b) { return Lineage.bug[a].id < Lineage.bug[b].id; });
+  for (int n : living) BugHatched(n);
+}
+
+// The births and deaths since the previous line, by diet; taken (cleared)
+// only by a line on the rhythm, so that a run's last line off the rhythm
+// leaves them for the next line of a continued world.
+void FillLives(DietGeneStats stats[4], bool take) {
+  LifeLedger& ledger = Lineage.ledger;
+  for (int d = 0; d < 4; ++d) {
+    stats[d].births = ledger.birthsSinceLine[d];
+    stats[d].deaths = ledger.deathsSinceLine[d];
+  }
+  if (take) {
+    for (int d = 0; d < 4; ++d) ledger.birthsSinceLine[d] = ledger.deathsSinceLine[d] = 0;
+  }
+}
+
+void WriteLines(int64_t tick, const SeriesCounts& c, bool onRhythm) {
   if (Experiment.stats) {
     Put(Experiment.stats, &Experiment.statsFailed,
         std::to_string(tick) + "," + std::to_string(c[kRecordTotal]) + "," +
@@ -59,8 +104,48 @@ void WriteLines(int64_t tick, const SeriesCounts& c) {
   if (Experiment.genes) {
     DietGeneStats stats[4];
     CountGeneStats(stats);
+    FillLives(stats, onRhythm);
     Put(Experiment.genes, &Experiment.genesFailed, GenesCsvLines(tick, stats));
+  } else if (onRhythm) {
+    DietGeneStats unused[4];
+    FillLives(unused, true);
   }
+  if (Experiment.geneCounts) {
+    GeneCounts counts;
+    CountGenes(&counts);
+    Put(Experiment.geneCounts, &Experiment.geneCountsFailed, GeneCountsCsvLines(tick, counts));
+  }
+}
+
+void SampleGenes(int64_t tick) {
+  DietGeneStats stats[4];
+  CountGeneStats(stats);
+  AddGeneSample(Experiment.geneRecord, GeneSampleOf(tick, stats));
+}
+
+bool WriteOutput(const std::string& path, const std::string& bytes, const char* what,
+                 std::string* errors) {
+  if (path.empty()) return true;
+  std::string error;
+  if (bytes.empty()) {
+    *errors += std::string("cannot draw ") + what + " " + path + "\n";
+    return false;
+  }
+  if (!WriteFileAtomically(path, bytes, &error)) {
+    *errors += error + "\n";
+    return false;
+  }
+  return true;
+}
+
+// The leaves' names: id and diet.
+std::string TreeText() {
+  std::unordered_map<uint32_t, std::string> names;
+  for (int n = 1; n <= kMaxBugs; ++n) {
+    if (Sim.Bugs[n].hp == 0) continue;
+    names[Lineage.bug[n].id] = std::to_string(Lineage.bug[n].id) + "-" + DietName(DietOf(n));
+  }
+  return Experiment.tree.Newick(Shell.TickCount, names);
 }
 
 bool CloseOutput(FILE** file, bool failed, const std::string& path, std::string* errors) {
@@ -78,9 +163,27 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 void ResetExperiment() {
-  if (Experiment.stats) std::fclose(Experiment.stats);
-  if (Experiment.genes) std::fclose(Experiment.genes);
+  for (FILE* file :
+       {Experiment.stats, Experiment.genes, Experiment.lineage, Experiment.geneCounts}) {
+    if (file) std::fclose(file);
+  }
+  Experiment.stats = Experiment.genes = Experiment.lineage = Experiment.geneCounts = nullptr;
+  Experiment.tree.Clear();
   Experiment = ExperimentState{};
+  ResetLifeEvents();
+}
+
+void FlushExperimentOutputs() {
+  const struct {
+    FILE* file;
+    bool* failed;
+  } files[] = {{Experiment.stats, &Experiment.statsFailed},
+               {Experiment.genes, &Experiment.genesFailed},
+               {Experiment.lineage, &Experiment.lineageFailed},
+               {Experiment.geneCounts, &Experiment.geneCountsFailed}};
+  for (const auto& f : files) {
+    if (f.file && std::fflush(f.file) != 0) *f.failed = true;
+  }
 }
 
 bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error) {
@@ -98,6 +201,9 @@ bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error)
       {options.statsPath, &Experiment.stats, &Experiment.statsFailed,
        "tick,population,herbivores,carnivores,omnivores,abnormal\n"},
       {options.genesPath, &Experiment.genes, &Experiment.genesFailed, GenesCsvHeader()},
+      {options.lineagePath, &Experiment.lineage, &Experiment.lineageFailed, LineageCsvHeader()},
+      {options.geneCountsPath, &Experiment.geneCounts, &Experiment.geneCountsFailed,
+       GeneCountsCsvHeader()},
   };
   for (const Output& o : outputs) {
     if (o.path.empty()) continue;
@@ -112,6 +218,11 @@ bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error)
     std::setvbuf(*o.file, nullptr, _IOFBF, 1 << 16);
     Put(*o.file, o.failed, o.header);
   }
+  // Only the outputs that follow lives hear of them.
+  if (!options.lineagePath.empty() || !options.treePath.empty()) {
+    LifeEvents.died = BugDied;
+    if (!options.treePath.empty()) LifeEvents.hatched = BugHatched;
+  }
   return true;
 }
 
@@ -121,7 +232,16 @@ void StartExperimentRun() {
   Experiment.firstTick = Shell.TickCount;
   Experiment.lastTick = Shell.TickCount;
   Experiment.lastTickWritten = true;
-  StartRecord(Experiment.record, Shell.TickCount, TableCounts());
+  const SeriesCounts before = TableCounts();
+  StartRecord(Experiment.record, Shell.TickCount, before);
+  // A new world's run counts its first generation's hatching too.
+  Experiment.livesBefore = Shell.TickCount == 0 ? LifeLedger{} : Lineage.ledger;
+  if (!Experiment.options.treePath.empty()) PlantTree();
+  // A new world's files start with the world as it was made, so that a time
+  // series starts where the world does.  A continued world's earlier lines
+  // are those of the run that saved it.
+  if (Shell.TickCount == 0) WriteLines(0, before, true);
+  if (!Experiment.options.genePlotPath.empty()) SampleGenes(Shell.TickCount);
   Experiment.started = std::chrono::steady_clock::now();
 }
 
@@ -136,8 +256,11 @@ void RecordExperimentTick() {
   // lines of the run before it.
   Experiment.lastTickWritten = tick % static_cast<int64_t>(Experiment.options.statsEvery) == 0;
   if (Experiment.lastTickWritten) {
-    WriteLines(tick, counts);
+    WriteLines(tick, counts, true);
     FlushNowAndThen();
+  }
+  if (!Experiment.options.genePlotPath.empty() && GeneRecordWants(Experiment.geneRecord, tick)) {
+    SampleGenes(tick);
   }
   if (Experiment.progress.on) {
     const std::string text =
@@ -153,8 +276,17 @@ void EndExperimentRun() {
   Experiment.loopSeconds = SecondsSince(Experiment.started);
   if (!Experiment.lastTickWritten) {
     // The bug table is as the last tick left it.
-    WriteLines(Experiment.lastTick, Experiment.lastCounts);
+    WriteLines(Experiment.lastTick, Experiment.lastCounts, false);
     Experiment.lastTickWritten = true;
+  }
+  if (!Experiment.options.genePlotPath.empty()) SampleGenes(Experiment.lastTick);
+  if (Experiment.lineage) {
+    for (int n = 1; n <= kMaxBugs; ++n) {
+      if (Sim.Bugs[n].hp != 0) {
+        Put(Experiment.lineage, &Experiment.lineageFailed,
+            LineageCsvLine(n, std::nullopt, DeathCause::kWounds));
+      }
+    }
   }
   const std::string clear = ProgressClear(Experiment.progress);
   if (!clear.empty()) Plat().ErrorWrite(clear);
@@ -167,6 +299,18 @@ bool FinishExperimentOutputs(uint64_t seed, std::string* errors) {
   ok = CloseOutput(&Experiment.genes, Experiment.genesFailed, Experiment.options.genesPath,
                    errors) &&
        ok;
+  ok = CloseOutput(&Experiment.lineage, Experiment.lineageFailed, Experiment.options.lineagePath,
+                   errors) &&
+       ok;
+  ok = CloseOutput(&Experiment.geneCounts, Experiment.geneCountsFailed,
+                   Experiment.options.geneCountsPath, errors) &&
+       ok;
+  LifeLedger lives = Lineage.ledger;
+  for (int d = 0; d < 4; ++d) {
+    lives.births[d] -= Experiment.livesBefore.births[d];
+    for (int c = 0; c < kDeathCauses; ++c)
+      lives.deaths[d][c] -= Experiment.livesBefore.deaths[d][c];
+  }
   std::string error;
   if (!Experiment.options.summaryPath.empty()) {
     RunSummaryInput input;
@@ -176,22 +320,26 @@ bool FinishExperimentOutputs(uint64_t seed, std::string* errors) {
     input.finalTick = Shell.TickCount;
     input.wallSeconds = Experiment.loopSeconds;
     input.record = &Experiment.record;
+    input.lives = &lives;
     if (!WriteFileAtomically(Experiment.options.summaryPath, RunSummaryJson(input), &error)) {
       *errors += error + "\n";
       ok = false;
     }
   }
+  const std::string title = RunPlotTitle(seed, Experiment.firstTick, Shell.TickCount, Sim.Config);
   if (!Experiment.options.plotPath.empty()) {
-    const std::string png =
-        RunPlotPng(Experiment.record.plot,
-                   RunPlotTitle(seed, Experiment.firstTick, Shell.TickCount, Sim.Config));
-    if (png.empty()) {
-      *errors += "cannot draw the plot " + Experiment.options.plotPath + "\n";
-      ok = false;
-    } else if (!WriteFileAtomically(Experiment.options.plotPath, png, &error)) {
-      *errors += error + "\n";
-      ok = false;
-    }
+    ok = WriteOutput(Experiment.options.plotPath, RunPlotPng(Experiment.record.plot, title),
+                     "the plot", errors) &&
+         ok;
+  }
+  if (!Experiment.options.genePlotPath.empty()) {
+    ok = WriteOutput(Experiment.options.genePlotPath,
+                     GenePlotPng(TracksOf(Experiment.geneRecord), "Genes: " + title),
+                     "the gene plot", errors) &&
+         ok;
+  }
+  if (!Experiment.options.treePath.empty()) {
+    ok = WriteOutput(Experiment.options.treePath, TreeText(), "the tree", errors) && ok;
   }
   return ok;
 }

@@ -10,12 +10,16 @@
 #include <cstdio>
 #include <string>
 
+#include "experiment/gene_record.h"
+#include "experiment/genealogy.h"
 #include "experiment/population_record.h"
 #include "experiment/progress_line.h"
+#include "sim/lineage.h"
 
 struct ExperimentOptions {
   uint64_t statsEvery = 1;  // a --stats and --genes line every so many ticks, and the last
   std::string statsPath, genesPath, summaryPath, plotPath;
+  std::string lineagePath, treePath, geneCountsPath, genePlotPath;
   bool progress = false;      // draw the progress line on standard error
   uint64_t plannedTicks = 0;  // for the progress line
 };
@@ -24,7 +28,9 @@ struct ExperimentState {
   ExperimentOptions options;
   FILE* stats = nullptr;
   FILE* genes = nullptr;
-  bool statsFailed = false, genesFailed = false;
+  FILE* lineage = nullptr;
+  FILE* geneCounts = nullptr;
+  bool statsFailed = false, genesFailed = false, lineageFailed = false, geneCountsFailed = false;
   bool running = false;
   uint64_t ticksRun = 0;
   int64_t firstTick = 0;  // TickCount when the main loop started
@@ -32,6 +38,9 @@ struct ExperimentState {
   bool lastTickWritten = true;
   SeriesCounts lastCounts{};
   PopulationRecord record;
+  GeneRecord geneRecord;   // for --gene-plot
+  Genealogy tree;          // for --tree
+  LifeLedger livesBefore;  // the world's hatches and deaths when the run started
   ProgressLine progress;
   std::chrono::steady_clock::time_point started;
   std::chrono::steady_clock::time_point lastFlush;
@@ -46,6 +55,10 @@ void ResetExperiment();
 // Creates the two CSV files with their headers; on failure a one-line message
 // and nothing left open.
 bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error);
+
+// Hands what the files hold so far to the system, so that a save made now
+// finds every line up to its tick on disk however the process ends.
+void FlushExperimentOutputs();
 
 // The main loop is about to run its first tick on the world as it stands.
 void StartExperimentRun();

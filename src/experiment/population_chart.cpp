@@ -197,7 +197,8 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   cairo_paint(cr);
 
   // Everything is sized from one font size that follows the frame.
-  const double font = std::clamp(std::min(frame.width / 64, frame.height / 36), 7.0, 16.0);
+  const double font =
+      std::clamp(std::min(frame.width / 64, frame.height / 36), 7.0, 16.0) * frame.fontScale;
   const double gap = font * 0.6;
 
   Range xs, ys;
@@ -212,14 +213,18 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   if (xs.hi <= xs.lo) xs.hi = xs.lo + 1;
   // Ticks and counts are whole numbers, so no step is below 1.
   const double yStep =
-      std::max(1.0, ChartNiceStep(std::max(ys.hi, 1.0), std::max(2, int(frame.height / 70))));
-  const double yTop = std::max(yStep, std::ceil(ys.hi / yStep) * yStep);
+      frame.fixedY
+          ? 1.0
+          : std::max(1.0, ChartNiceStep(std::max(ys.hi, 1.0), std::max(2, int(frame.height / 70))));
+  const double yTop =
+      frame.fixedY ? frame.yHigh : std::max(yStep, std::ceil(ys.hi / yStep) * yStep);
+  const double yBottom = frame.fixedY ? frame.yLow : 0.0;
 
   // The margins: the widest count label on the left, the title above, two
   // label lines and the axis name below.
   SetFont(cr, font, false);
   double labelWidth = 0;
-  for (double v = 0; v <= yTop + yStep / 2; v += yStep) {
+  for (double v = yBottom; v <= yTop + yStep / 2; v += yStep) {
     labelWidth = std::max(labelWidth, TextWidth(cr, Trimmed(v, 0)));
   }
   const double titleHeight = frame.title.empty() ? gap : font * 1.25 + gap * 1.5;
@@ -240,7 +245,7 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   }
   plot.x0 = xs.lo;
   plot.x1 = xs.hi;
-  plot.y0 = 0;
+  plot.y0 = yBottom;
   plot.y1 = yTop;
 
   if (!frame.title.empty()) {
@@ -260,7 +265,7 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
       std::max(1.0, ChartNiceStep(xs.hi - xs.lo, std::max(2, int(plot.width / (font * 7)))));
   SetFont(cr, font, false);
   cairo_set_line_width(cr, gridWidth);
-  for (double v = 0; v <= yTop + yStep / 2; v += yStep) {
+  for (double v = yBottom; v <= yTop + yStep / 2; v += yStep) {
     const double y = plot.Y(v);
     SetColour(cr, kGrid);
     cairo_move_to(cr, plot.left, y);
@@ -286,8 +291,8 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   cairo_save(cr);
   cairo_move_to(cr, frame.left + gap + font * 0.9, plot.top + plot.height / 2);
   cairo_rotate(cr, -M_PI / 2);
-  cairo_rel_move_to(cr, -TextWidth(cr, "bugs") / 2, 0);
-  cairo_show_text(cr, "bugs");
+  cairo_rel_move_to(cr, -TextWidth(cr, frame.yName) / 2, 0);
+  cairo_show_text(cr, frame.yName.c_str());
   cairo_restore(cr);
 
   // The data, inside the plot area but for half a line's width at every

@@ -21,6 +21,12 @@ struct ChartFrame {
   double left, top, width, height;  // in the surface's user units
   std::string title;                // empty: no title line
   bool legend = true;
+  std::string yName = "bugs";  // the value axis's name
+  // A fixed value axis from yLow to yHigh in whole steps (gene values), in
+  // place of one from 0 to the data's greatest value.
+  bool fixedY = false;
+  double yLow = 0, yHigh = 0;
+  double fontScale = 1;  // on the size that follows the frame
 };
 
 // Draws the chart inside the frame only (it clips to it and restores the

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "experiment/population_record.h"
+#include "sim/lineage.h"
 #include "sim/world.h"
 
 struct RunSummaryInput {
@@ -16,6 +17,8 @@ struct RunSummaryInput {
   int64_t finalTick = 0;
   double wallSeconds = 0;
   const PopulationRecord* record = nullptr;
+  // Hatches and deaths by cause over the run, by Diet code (null: none).
+  const LifeLedger* lives = nullptr;
 };
 
 // The JSON text, pretty-printed, ending in a line end.

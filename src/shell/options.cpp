@@ -61,8 +61,10 @@ constexpr OptionInfo kSaveOptions[] = {
 
 // The experiment options, parsed by ParseExperimentOption.
 constexpr OptionInfo kExperimentOptions[] = {
-    {"--set", Kind::kText},     {"--stats-every", Kind::kNumber}, {"--genes", Kind::kFile},
-    {"--summary", Kind::kFile}, {"--plot", Kind::kFile},          {"--quiet", Kind::kFlag},
+    {"--set", Kind::kText},       {"--stats-every", Kind::kNumber}, {"--genes", Kind::kFile},
+    {"--summary", Kind::kFile},   {"--plot", Kind::kFile},          {"--quiet", Kind::kFlag},
+    {"--lineage", Kind::kFile},   {"--tree", Kind::kFile},          {"--gene-counts", Kind::kFile},
+    {"--gene-plot", Kind::kFile},
 };
 
 const OptionInfo* FindOption(const std::string& name) {
@@ -103,9 +105,13 @@ std::string ParseExperimentOption(const std::string& name, const std::string& va
     line.quiet = true;
   } else {  // the file options
     if (value.empty()) return name + " needs a file name";
-    (name == "--genes"     ? line.genesPath
-     : name == "--summary" ? line.summaryPath
-                           : line.plotPath) = value;
+    (name == "--genes"         ? line.genesPath
+     : name == "--summary"     ? line.summaryPath
+     : name == "--lineage"     ? line.lineagePath
+     : name == "--tree"        ? line.treePath
+     : name == "--gene-counts" ? line.geneCountsPath
+     : name == "--gene-plot"   ? line.genePlotPath
+                               : line.plotPath) = value;
   }
   return {};
 }
@@ -238,10 +244,16 @@ std::string HelpText() {
          "  --square           square pixels instead of the 4:3 picture\n"
          "  --nosound          no speaker sound\n"
          "  --set NAME=VALUE   set a Configuration Options Menu parameter (repeatable)\n"
-         "  --stats-every N    a --stats and --genes line every N ticks and at the last\n"
+         "  --stats-every N    --stats, --genes and --gene-counts lines every N ticks\n"
+         "                     and at the last\n"
          "  --genes FILE       write gene statistics of each eating style as CSV\n"
          "  --summary FILE     when the run ends, write its summary as JSON\n"
          "  --plot FILE        when the run ends, write a chart of its populations (PNG)\n"
+         "  --lineage FILE     write every bug's life as CSV (the ALife phylogeny form)\n"
+         "  --tree FILE        when the run ends, write the living bugs' maternal\n"
+         "                     genealogy as Newick\n"
+         "  --gene-counts FILE write how many bugs of each diet carry each gene value\n"
+         "  --gene-plot FILE   when the run ends, write a chart of the genes (PNG)\n"
          "  --quiet            no progress line on standard error in a headless run\n"
          "  --help             show this text\n"
          "  --version          show the version\n"

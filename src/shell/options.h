@@ -27,6 +27,7 @@ struct CommandLine {
   std::string genesPath;
   std::string summaryPath;
   std::string plotPath;
+  std::string lineagePath, treePath, geneCountsPath, genePlotPath;
   bool quiet = false;  // no progress line
   int scale = 0;       // 0: the largest whole multiple that fits the desktop
   bool fullscreen = false;

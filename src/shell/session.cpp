@@ -105,6 +105,10 @@ ExperimentOptions ExperimentOptionsOf(const CommandLine& line, Platform& platfor
   options.genesPath = line.genesPath;
   options.summaryPath = line.summaryPath;
   options.plotPath = line.plotPath;
+  options.lineagePath = line.lineagePath;
+  options.treePath = line.treePath;
+  options.geneCountsPath = line.geneCountsPath;
+  options.genePlotPath = line.genePlotPath;
   options.progress = line.headless && !line.quiet && platform.ErrorIsTerminal();
   options.plannedTicks = line.ticks.value_or(0);
   return options;

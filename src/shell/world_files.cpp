@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "experiment/experiment.h"
 #include "files/save_file.h"
 #include "files/saved_simulation.h"
 #include "platform/platform.h"
@@ -146,6 +147,9 @@ void AutosaveIfDue() {
   const SaveFileKind kind = InspectSaveFile(SavedWorldFile());
   const bool replaceable = kind == SaveFileKind::kAbsent || kind == SaveFileKind::kWritable;
   std::string error;
+  // The outputs' lines up to this tick reach the disk before the save that a
+  // resumed run would continue from.
+  FlushExperimentOutputs();
   if (replaceable && !Run.keepSaveAsItIs && !SaveWorld(&error)) {
     Plat().ErrorWrite("larvium: autosave failed: " + error + "\n");
   }

@@ -2,6 +2,7 @@
 #include "program/random.h"
 #include "program/shell_state.h"
 #include "sim/bug_tick.h"
+#include "sim/life_seam.h"
 #include "sim/live_counts.h"
 #include "sim/simulation.h"
 
@@ -13,12 +14,14 @@ void ReleaseTrackedBug(int n) {
   Shell.TrackedBug = 0;
 }
 
-void DamageBug(int n, int amount) {
+void DamageBug(int n, int amount, DeathCause cause) {
   BugRec& b = Sim.Bugs[n];
   if (b.hp == 0) return;
   b.hp = b.hp < amount ? 0 : static_cast<uint8_t>(b.hp - amount);
   if (b.hp != 0) return;
   NoteBugLeft(n);
+  NoteLineageDeath(n, cause);
+  if (LifeEvents.died) LifeEvents.died(n, cause);
   ChainRemove(n);
   if (n == Shell.TrackedBug) ReleaseTrackedBug(n);
 }
@@ -150,7 +153,7 @@ void InspectorRefreshTest() {
   // Starvation, the energy ceiling, old age.
   if (b.energy <= 0 && rng.Int(150) == 0) {
     rng.Store();
-    DamageBug(n, 1);
+    DamageBug(n, 1, DeathCause::kStarvation);
     rng.Load();
   }
   if (b.energy > kLeastMaxEnergy && b.energy > MaxEnergy(n)) {
@@ -158,7 +161,7 @@ void InspectorRefreshTest() {
   }
   if (Census.LifespanLimit[c.diet] <= b.age && rng.Int(10) == 0) {
     rng.Store();
-    DamageBug(n, 1);
+    DamageBug(n, 1, DeathCause::kOldAge);
     rng.Load();
   }
 }

@@ -6,6 +6,7 @@
 #include "program/random.h"
 #include "program/shell_state.h"
 #include "sim/bug_tick.h"
+#include "sim/life_seam.h"
 #include "sim/live_counts.h"
 #include "sim/simulation.h"
 
@@ -57,6 +58,8 @@ int FindSlot(int father, int mother) {
   // bug that dies, so the inspector does not go on following the newcomer.
   Sim.Bugs[evicted].hp = 0;
   NoteBugLeft(evicted);
+  NoteLineageDeath(evicted, DeathCause::kEvicted);
+  if (LifeEvents.died) LifeEvents.died(evicted, DeathCause::kEvicted);
   if (evicted == Shell.TrackedBug) ReleaseTrackedBug(evicted);
   return evicted;
 }
@@ -224,6 +227,8 @@ void HatchOffspring(int n, int father, int mother) {
     HatchOffspring(n, father, mother);
   }
   NoteBugHatched(n);
+  NoteLineageHatch(n, father, mother);
+  if (LifeEvents.hatched) LifeEvents.hatched(n);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "sim/census_state.h"
 #include "sim/display_seam.h"
+#include "sim/lineage.h"
 #include "sim/world.h"
 
 SimState Sim;
@@ -51,6 +52,7 @@ void ResetSimState() {
   Sim.Config = DefaultSimConfig();
   Sim.BugTickCount = 0;
   Live = LiveCounts{};
+  ResetLineage();
 }
 
 void ResetCensusState() {

@@ -5,13 +5,15 @@
 
 #include "sim/census_state.h"
 #include "sim/display_seam.h"
+#include "sim/lineage.h"
 #include "sim/world.h"
 
 // Behaviour (one bug's life for one tick) and the operations it shares.
 void BugTick(int n);
 // BugTick for every slot that is live when the loop reaches it, in slot order.
 void TickEveryBug();
-void DamageBug(int n, int amount);
+// The cause is what the lineage records when the bug dies of it.
+void DamageBug(int n, int amount, DeathCause cause = DeathCause::kWounds);
 int FindNearestBug(int n);
 int16_t ChebyshevDistance(int32_t dx, int32_t dy);
 

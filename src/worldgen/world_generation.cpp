@@ -90,5 +90,6 @@ void GenerateWorld() {
   UploadPalette();
   TextScreen(0, 190, "Initializing...", 10, 1);
   EmptyBugSlots();
+  ResetLineage();  // the first generation are the roots of the new world
   for (int i = 0; i < kFirstBugs; ++i) HatchBug(0, 0);
 }

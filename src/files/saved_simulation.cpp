@@ -89,6 +89,12 @@ LoadStatus LoadOpenContainer(Container& c, const std::string& name, LoadReport* 
   uint8_t version[kSavedVersionBytes] = {};
   const bool versioned = LookUpBlock(c, kSavedBlockNames[kVersionBlock]).found;
   if (versioned) LoadBlock(c, kSavedBlockNames[kVersionBlock], version, kSavedVersionBytes);
+  std::vector<uint8_t> run;
+  const BlockEntry runEntry = LookUpBlock(c, kRunBlockName);
+  if (runEntry.found) {
+    run.assign(kRunBlockBytes, 0);
+    run.resize(LoadBlock(c, kRunBlockName, run.data(), kRunBlockBytes));
+  }
   CloseContainer(c);
   if (found == 0 && !versioned) {
     report->lines.push_back(Quoted(name) + " holds no saved simulation.");
@@ -106,7 +112,12 @@ LoadStatus LoadOpenContainer(Container& c, const std::string& name, LoadReport* 
   DecodeSavedState(image->state);
   std::memcpy(SavedSim.SavedVersion, version, kSavedVersionBytes);
   RepairLoadedSimulation(report);
-  RebuildCellIndex();
+  const bool runKnown = DecodeRunBlock(run.data(), run.size(), &SavedSim.run);
+  // Chains saved with the run's own block are those the next tick would
+  // have walked: kept, since a rebuild orders each chain afresh, and which
+  // of two bugs at one distance a bug sees first follows that order.
+  SavedSim.chainsAsSaved = runKnown && SavedSim.run.hasGenerator && CellIndexMatchesBugs();
+  if (!SavedSim.chainsAsSaved) RebuildCellIndex();
   return LoadStatus::kLoaded;
 }
 

@@ -21,6 +21,7 @@ struct SavedBlocks {
   uint8_t bugs[kBugTableBytes];
   uint8_t bugExt[kBugTableBytes];
   uint8_t state[kSavedStateBytes];
+  uint8_t run[kRunBlockBytes];
 };
 
 std::string Quoted(const std::string& path) {
@@ -61,7 +62,9 @@ bool WriteBlocks(Container& c, const SavedBlocks& b) {
     SaveBlock(c, kSavedBlockNames[i], blocks[i].data, static_cast<uint16_t>(blocks[i].size));
     if (ContainerStatus != kContainerOk || c.writeFailed) return false;
   }
-  return true;
+  // After the saved layout's seven, which keep their places.
+  SaveBlock(c, kRunBlockName, b.run, static_cast<uint16_t>(kRunBlockBytes));
+  return ContainerStatus == kContainerOk && !c.writeFailed;
 }
 
 // The step of writing the temporary file that failed, and its errno.
@@ -135,6 +138,7 @@ bool SaveSimulationAs(const std::string& path, std::string* error) {
   EncodeBugTable(blocks->bugs);
   EncodeBugExtTable(blocks->bugExt);
   EncodeSavedState(blocks->state);
+  EncodeRunBlock(blocks->run);
 
   std::string temp;
   const int fd = CreateTempBeside(target, &temp);

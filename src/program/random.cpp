@@ -39,3 +39,12 @@ void SetFixedSeed(uint64_t seed) {
 void ClearFixedSeed() {
   gHaveFixedSeed = false;
 }
+
+bool HaveFixedSeed() {
+  return gHaveFixedSeed;
+}
+
+void RestoreRandomState(uint64_t counter, uint64_t seed) {
+  Rng.counter = counter;
+  gStartSeed = seed;
+}

@@ -4,10 +4,10 @@
 
 #include "gfx/pointer.h"
 #include "platform/platform.h"
+#include "program/shell_state.h"
 #include "screens/dialogs.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
-#include "program/shell_state.h"
 #include "sim/world.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "shell/run_control.h"
 #include "shell/shell.h"
 #include "shell/world_files.h"
-#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"
 #include "sim/world.h"
@@ -43,7 +42,10 @@ void RunSimulation() {
   Shell.IdleCount = 10;  // the first bug pass counts as having spare time
 
   SetUpViewScreen();
-  RebuildCellIndex();
+  // A world continued exactly keeps the chains the next tick would have
+  // walked (see TakeUpSavedGenerator).
+  if (!Run.continuedExactly) RebuildCellIndex();
+  Run.continuedExactly = false;
   DrawViewport(Shell.ViewX, Shell.ViewY);
   if (Shell.ViewMode == 1 && Shell.GraphicsOn) DrawLiveMap();
 

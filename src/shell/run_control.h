@@ -26,6 +26,10 @@ struct RunControl {
   std::optional<uint64_t> autosaveMs;  // real time between autosaves
   uint64_t nextAutosaveAtMs = 0;       // Plat().RealTimeMs() of the next one
   bool worldMade = false;              // start-up made or loaded a world
+  // A continued world that goes on exactly where it was saved: its generator
+  // was taken up and its cell chains kept, so the main loop does not rebuild
+  // them before its first tick.
+  bool continuedExactly = false;
 };
 
 extern RunControl Run;

@@ -7,7 +7,9 @@
 #include "files/save_file.h"
 #include "files/saved_simulation.h"
 #include "platform/platform.h"
+#include "program/random.h"
 #include "shell/run_control.h"
+#include "sim/world.h"
 #include "worldgen/world_generation.h"
 
 namespace {
@@ -21,6 +23,19 @@ std::string Quoted(const std::string& path) {
 std::string Shown(const std::string& moved) {
   const std::string folder = FolderOf(moved);
   return folder == "." ? moved.substr(moved.find_last_of('/') + 1) : moved;
+}
+
+// Without --seed, a save that holds the generator goes on with it (the
+// sequence is as unpredictable as one seeded from the clock, and the same as
+// the unbroken run's).  With --seed the world is seeded afresh as always,
+// and its chains rebuilt as a load always did.
+void TakeUpSavedGenerator() {
+  Run.continuedExactly = false;
+  if (SavedSim.run.hasGenerator && !HaveFixedSeed()) {
+    RestoreRandomState(SavedSim.run.generator, SavedSim.run.seed);
+    Run.continuedExactly = SavedSim.chainsAsSaved;
+  }
+  if (SavedSim.chainsAsSaved && !Run.continuedExactly) RebuildCellIndex();
 }
 
 }  // namespace
@@ -77,6 +92,7 @@ bool LoadSavedWorld(std::string* error) {
   if (status == LoadStatus::kLoaded) {
     // What the load repaired is told on the console once graphics end.
     for (const std::string& line : report.lines) Run.afterGraphicsMessage += line + "\n";
+    TakeUpSavedGenerator();
     return true;
   }
   *error =

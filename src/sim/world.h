@@ -256,3 +256,6 @@ inline bool EggFertile(int n) {
 void ChainInsert(int n);
 void ChainRemove(int n);
 void RebuildCellIndex();
+// Whether every chain is sound and holds exactly the live bugs of its cell
+// (a loaded world's chains can then be kept as they were saved).
+bool CellIndexMatchesBugs();

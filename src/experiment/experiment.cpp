@@ -1,8 +1,12 @@
 #include "experiment/experiment.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +15,8 @@
 #include "experiment/gene_plot.h"
 #include "experiment/gene_stats.h"
 #include "experiment/lineage_csv.h"
+#include "experiment/output_resume.h"
+#include "experiment/resume_record.h"
 #include "experiment/run_plot.h"
 #include "experiment/run_summary.h"
 #include "platform/platform.h"
@@ -80,6 +86,18 @@ void PlantTree() {
   for (int n : living) BugHatched(n);
 }
 
+// Hatches and deaths by cause since the run started (unsigned differences,
+// so a ledger that started lower than the record's figures still adds up).
+LifeLedger LivesOfRun() {
+  LifeLedger lives = Lineage.ledger;
+  for (int d = 0; d < 4; ++d) {
+    lives.births[d] -= Experiment.livesBefore.births[d];
+    for (int c = 0; c < kDeathCauses; ++c)
+      lives.deaths[d][c] -= Experiment.livesBefore.deaths[d][c];
+  }
+  return lives;
+}
+
 // The births and deaths since the previous line, by diet; taken (cleared)
 // only by a line on the rhythm, so that a run's last line off the rhythm
 // leaves them for the next line of a continued world.
@@ -121,6 +139,76 @@ void SampleGenes(int64_t tick) {
   DietGeneStats stats[4];
   CountGeneStats(stats);
   AddGeneSample(Experiment.geneRecord, GeneSampleOf(tick, stats));
+}
+
+ResumeRecord RecordSoFar() {
+  ResumeRecord r;
+  r.tick = Shell.TickCount;
+  r.ticksRun = Experiment.ticksBefore + Experiment.ticksRun;
+  r.firstTick = Experiment.firstTick;
+  r.record = Experiment.record;
+  r.lives = LivesOfRun();
+  return r;
+}
+
+bool ReadText(const std::string& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  *text = all.str();
+  return true;
+}
+
+// Each CSV file keeps what it held up to the loaded world's tick (nothing
+// for a new world) and gets its header if that left none; the summary and
+// plot take up the record the save left, when it is of this tick.
+void ResumeOutputs() {
+  const uint32_t tick = Shell.TickCount;
+  const bool continued = tick > 0;
+  const struct {
+    FILE* file;
+    bool* failed;
+    const std::string& path;
+    ResumedCsv kind;
+    std::string header;
+  } files[] = {
+      {Experiment.stats, &Experiment.statsFailed, Experiment.options.statsPath, ResumedCsv::kByTick,
+       "tick,population,herbivores,carnivores,omnivores,abnormal\n"},
+      {Experiment.genes, &Experiment.genesFailed, Experiment.options.genesPath, ResumedCsv::kByTick,
+       GenesCsvHeader()},
+      {Experiment.lineage, &Experiment.lineageFailed, Experiment.options.lineagePath,
+       ResumedCsv::kLineage, LineageCsvHeader()},
+      {Experiment.geneCounts, &Experiment.geneCountsFailed, Experiment.options.geneCountsPath,
+       ResumedCsv::kByTick, GeneCountsCsvHeader()},
+  };
+  for (const auto& f : files) {
+    if (!f.file) continue;
+    std::string text;
+    size_t keep = 0;
+    if (continued && ReadText(f.path, &text)) {
+      keep = ResumedLength(text, f.kind, tick, Experiment.options.statsEvery);
+    }
+    // A device or pipe cannot be cut; it simply takes the lines.
+    if (std::fflush(f.file) != 0) *f.failed = true;
+    (void)::ftruncate(::fileno(f.file), static_cast<off_t>(keep));
+    if (keep == 0) Put(f.file, f.failed, f.header);
+  }
+  std::string text;
+  ResumeRecord r;
+  if (continued && ReadText(kResumeRecordFile, &text) && ParseResumeRecord(text, &r) &&
+      r.tick == tick) {
+    Experiment.record = r.record;
+    Experiment.ticksBefore = r.ticksRun;
+    Experiment.firstTick = r.firstTick;
+    // The ledger counts from the load; the run's lives so far come on top.
+    for (int d = 0; d < 4; ++d) {
+      Experiment.livesBefore.births[d] = Lineage.ledger.births[d] - r.lives.births[d];
+      for (int c = 0; c < kDeathCauses; ++c) {
+        Experiment.livesBefore.deaths[d][c] = Lineage.ledger.deaths[d][c] - r.lives.deaths[d][c];
+      }
+    }
+  }
 }
 
 bool WriteOutput(const std::string& path, const std::string& bytes, const char* what,
@@ -173,6 +261,14 @@ void ResetExperiment() {
   ResetLifeEvents();
 }
 
+void NoteExperimentSaved() {
+  if (!Experiment.options.resumeOutputs || !Experiment.running) return;
+  std::string error;
+  if (!WriteFileAtomically(kResumeRecordFile, ResumeRecordJson(RecordSoFar()), &error)) {
+    Plat().ErrorWrite("larvium: " + error + "\n");
+  }
+}
+
 void FlushExperimentOutputs() {
   const struct {
     FILE* file;
@@ -207,7 +303,8 @@ bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error)
   };
   for (const Output& o : outputs) {
     if (o.path.empty()) continue;
-    *o.file = std::fopen(o.path.c_str(), "w");
+    // Resumable files are cut back, not emptied, when the run starts.
+    *o.file = std::fopen(o.path.c_str(), options.resumeOutputs ? "a" : "w");
     if (!*o.file) {
       *error = "cannot create " + o.path + ": " + std::strerror(errno);
       ResetExperiment();
@@ -216,7 +313,7 @@ bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error)
     // A large buffer: with a line every tick the files are written to the
     // system in big pieces.
     std::setvbuf(*o.file, nullptr, _IOFBF, 1 << 16);
-    Put(*o.file, o.failed, o.header);
+    if (!options.resumeOutputs) Put(*o.file, o.failed, o.header);
   }
   // Only the outputs that follow lives hear of them.
   if (!options.lineagePath.empty() || !options.treePath.empty()) {
@@ -237,6 +334,7 @@ void StartExperimentRun() {
   // A new world's run counts its first generation's hatching too.
   Experiment.livesBefore = Shell.TickCount == 0 ? LifeLedger{} : Lineage.ledger;
   if (!Experiment.options.treePath.empty()) PlantTree();
+  if (Experiment.options.resumeOutputs) ResumeOutputs();
   // A new world's files start with the world as it was made, so that a time
   // series starts where the world does.  A continued world's earlier lines
   // are those of the run that saved it.
@@ -305,18 +403,18 @@ bool FinishExperimentOutputs(uint64_t seed, std::string* errors) {
   ok = CloseOutput(&Experiment.geneCounts, Experiment.geneCountsFailed,
                    Experiment.options.geneCountsPath, errors) &&
        ok;
-  LifeLedger lives = Lineage.ledger;
-  for (int d = 0; d < 4; ++d) {
-    lives.births[d] -= Experiment.livesBefore.births[d];
-    for (int c = 0; c < kDeathCauses; ++c)
-      lives.deaths[d][c] -= Experiment.livesBefore.deaths[d][c];
-  }
+  const LifeLedger lives = LivesOfRun();
   std::string error;
+  if (Experiment.options.resumeOutputs &&
+      !WriteFileAtomically(kResumeRecordFile, ResumeRecordJson(RecordSoFar()), &error)) {
+    *errors += error + "\n";
+    ok = false;
+  }
   if (!Experiment.options.summaryPath.empty()) {
     RunSummaryInput input;
     input.seed = seed;
     input.config = Sim.Config;
-    input.ticksRun = Experiment.ticksRun;
+    input.ticksRun = Experiment.ticksBefore + Experiment.ticksRun;
     input.finalTick = Shell.TickCount;
     input.wallSeconds = Experiment.loopSeconds;
     input.record = &Experiment.record;

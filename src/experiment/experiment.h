@@ -20,6 +20,10 @@ struct ExperimentOptions {
   uint64_t statsEvery = 1;  // a --stats and --genes line every so many ticks, and the last
   std::string statsPath, genesPath, summaryPath, plotPath;
   std::string lineagePath, treePath, geneCountsPath, genePlotPath;
+  // The CSV files, summary and plot go on from the run that saved a
+  // continued world (output_resume.h, resume_record.h), and every save keeps
+  // what a run continuing it needs for that.
+  bool resumeOutputs = false;
   bool progress = false;      // draw the progress line on standard error
   uint64_t plannedTicks = 0;  // for the progress line
 };
@@ -33,8 +37,9 @@ struct ExperimentState {
   bool statsFailed = false, genesFailed = false, lineageFailed = false, geneCountsFailed = false;
   bool running = false;
   uint64_t ticksRun = 0;
-  int64_t firstTick = 0;  // TickCount when the main loop started
-  int64_t lastTick = 0;   // TickCount of the last tick run
+  uint64_t ticksBefore = 0;  // of the runs this one resumes
+  int64_t firstTick = 0;     // TickCount when the main loop started
+  int64_t lastTick = 0;      // TickCount of the last tick run
   bool lastTickWritten = true;
   SeriesCounts lastCounts{};
   PopulationRecord record;
@@ -59,6 +64,10 @@ bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error)
 // Hands what the files hold so far to the system, so that a save made now
 // finds every line up to its tick on disk however the process ends.
 void FlushExperimentOutputs();
+
+// The world was just saved (an autosave): with resumable outputs, what a run
+// continuing it will take up is written beside it.
+void NoteExperimentSaved();
 
 // The main loop is about to run its first tick on the world as it stands.
 void StartExperimentRun();

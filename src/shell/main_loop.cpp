@@ -24,7 +24,8 @@ void DrawIdleCounter() {
 }
 
 bool TickLimitReached() {
-  return Run.tickLimit && Run.ticksRun >= *Run.tickLimit;
+  return (Run.tickLimit && Run.ticksRun >= *Run.tickLimit) ||
+         (Run.toTick && Shell.TickCount >= *Run.toTick);
 }
 
 }  // namespace

@@ -57,14 +57,15 @@ constexpr OptionInfo kOptions[] = {
 // The saved world's upkeep while the program runs.
 constexpr OptionInfo kSaveOptions[] = {
     {"--autosave", Kind::kNumber},
+    {"--to-tick", Kind::kNumber},
 };
 
 // The experiment options, parsed by ParseExperimentOption.
 constexpr OptionInfo kExperimentOptions[] = {
-    {"--set", Kind::kText},       {"--stats-every", Kind::kNumber}, {"--genes", Kind::kFile},
-    {"--summary", Kind::kFile},   {"--plot", Kind::kFile},          {"--quiet", Kind::kFlag},
-    {"--lineage", Kind::kFile},   {"--tree", Kind::kFile},          {"--gene-counts", Kind::kFile},
-    {"--gene-plot", Kind::kFile},
+    {"--set", Kind::kText},       {"--stats-every", Kind::kNumber},  {"--genes", Kind::kFile},
+    {"--summary", Kind::kFile},   {"--plot", Kind::kFile},           {"--quiet", Kind::kFlag},
+    {"--lineage", Kind::kFile},   {"--tree", Kind::kFile},           {"--gene-counts", Kind::kFile},
+    {"--gene-plot", Kind::kFile}, {"--resume-outputs", Kind::kFlag},
 };
 
 const OptionInfo* FindOption(const std::string& name) {
@@ -103,6 +104,8 @@ std::string ParseExperimentOption(const std::string& name, const std::string& va
     line.statsEvery = n;
   } else if (name == "--quiet") {
     line.quiet = true;
+  } else if (name == "--resume-outputs") {
+    line.resumeOutputs = true;
   } else {  // the file options
     if (value.empty()) return name + " needs a file name";
     (name == "--genes"         ? line.genesPath
@@ -195,6 +198,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--ticks needs a whole number of ticks, 0 or more, not \"" + *value + "\"");
       }
       line.ticks = n;
+    } else if (name == "--to-tick") {
+      uint64_t n = 0;
+      if (!ParseUnsigned(*value, std::numeric_limits<uint32_t>::max(), &n)) {
+        return fail("--to-tick needs the world's tick to end at, 0 or more, not \"" + *value +
+                    "\"");
+      }
+      line.toTick = n;
     } else if (name == "--autosave") {
       uint64_t ms = 0;
       if (!ParseMinutes(*value, &ms)) {
@@ -214,8 +224,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       (name == "--stats" ? line.statsPath : line.screenshotPath) = *value;
     }
   }
-  if (line.headless && !line.ticks && !line.help && !line.version) {
-    return fail("--headless needs --ticks N (a headless run has no one to quit it)");
+  if (line.headless && !line.ticks && !line.toTick && !line.help && !line.version) {
+    return fail("--headless needs --ticks N or --to-tick N (a headless run has no one to quit it)");
   }
   result.ok = true;
   return result;
@@ -239,6 +249,7 @@ std::string HelpText() {
          "  --stats FILE       write the population after every tick as CSV\n"
          "  --screenshot FILE  when the simulation ends, write the screen as a PNG\n"
          "  --autosave MINUTES save every MINUTES minutes of real time (such as 10 or 0.5)\n"
+         "  --to-tick N        end as quitting does once the world's tick count is N\n"
          "  --scale N          window size as a whole multiple of 320x200 (1..16)\n"
          "  --fullscreen       start in desktop fullscreen (Alt+Enter toggles)\n"
          "  --square           square pixels instead of the 4:3 picture\n"
@@ -254,6 +265,8 @@ std::string HelpText() {
          "                     genealogy as Newick\n"
          "  --gene-counts FILE write how many bugs of each diet carry each gene value\n"
          "  --gene-plot FILE   when the run ends, write a chart of the genes (PNG)\n"
+         "  --resume-outputs   a continued world's CSV files, summary and plot go on from\n"
+         "                     the run that saved it (files cut back to its tick)\n"
          "  --quiet            no progress line on standard error in a headless run\n"
          "  --help             show this text\n"
          "  --version          show the version\n"

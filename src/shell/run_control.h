@@ -14,6 +14,7 @@
 
 struct RunControl {
   std::optional<uint64_t> tickLimit;  // main-loop passes, then quit-and-save
+  std::optional<uint64_t> toTick;     // or the world's TickCount, then quit-and-save
   uint64_t ticksRun = 0;
   StartAnswer answer = StartAnswer::kAsk;
   std::vector<std::string> programArgs;  // for the BUGTEST rule

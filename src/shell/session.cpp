@@ -109,6 +109,7 @@ ExperimentOptions ExperimentOptionsOf(const CommandLine& line, Platform& platfor
   options.treePath = line.treePath;
   options.geneCountsPath = line.geneCountsPath;
   options.genePlotPath = line.genePlotPath;
+  options.resumeOutputs = line.resumeOutputs;
   options.progress = line.headless && !line.quiet && platform.ErrorIsTerminal();
   options.plannedTicks = line.ticks.value_or(0);
   return options;
@@ -130,6 +131,7 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
   InstallPlatform(&platform);
   ResetEverything();
   Run.tickLimit = line.ticks;
+  Run.toTick = line.toTick;
   Run.answer = line.answer;
   Run.programArgs = line.programArgs;
   Run.screenshotPath = line.screenshotPath;

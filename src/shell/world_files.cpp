@@ -166,8 +166,12 @@ void AutosaveIfDue() {
   // The outputs' lines up to this tick reach the disk before the save that a
   // resumed run would continue from.
   FlushExperimentOutputs();
-  if (replaceable && !Run.keepSaveAsItIs && !SaveWorld(&error)) {
-    Plat().ErrorWrite("larvium: autosave failed: " + error + "\n");
+  if (replaceable && !Run.keepSaveAsItIs) {
+    if (SaveWorld(&error)) {
+      NoteExperimentSaved();
+    } else {
+      Plat().ErrorWrite("larvium: autosave failed: " + error + "\n");
+    }
   }
   // Counted from the end of this save, so that a slow disk cannot make the
   // saves follow each other without a pause.

@@ -1,9 +1,12 @@
 // larvium-sweep gather OUT
-// Reads every finished run and writes OUT/summary.csv, OUT/populations.png
-// and OUT/unfinished.csv, and lists the runs that failed or are missing.
+// Reads every finished run and writes OUT/summary.csv, OUT/populations.png,
+// OUT/unfinished.csv, OUT/timeseries.csv and OUT/replicates.csv (and, when
+// the plan asked for gene statistics, OUT/genes.csv and OUT/genes.png), and
+// lists the runs that failed or are missing.
 #include <iostream>
 
 #include "gather_chart.h"
+#include "gather_series.h"
 #include "gather_tables.h"
 #include "sweep_files.h"
 #include "sweep_folder.h"
@@ -23,9 +26,26 @@ int GatherVerb(const Args& args) {
   std::vector<RunOutcome> outcomes = InspectRuns(plan);
   if (!WriteFileAtomically(plan.out + "/summary.csv", SummaryCsv(plan, outcomes), &error) ||
       !WriteFileAtomically(plan.out + "/unfinished.csv", UnfinishedCsv(plan, outcomes), &error) ||
-      !WritePopulationSheet(plan, outcomes, plan.out + "/populations.png", &error)) {
+      !WritePopulationSheet(plan, outcomes, plan.out + "/populations.png", &error) ||
+      !WriteFileAtomically(plan.out + "/timeseries.csv", LongTable(plan, outcomes, "stats.csv"),
+                           &error) ||
+      !WriteFileAtomically(plan.out + "/replicates.csv", ReplicatesCsv(plan, outcomes), &error)) {
     SweepError(error);
     return 1;
+  }
+  std::string wrote =
+      "summary.csv, unfinished.csv, populations.png, timeseries.csv and "
+      "replicates.csv";
+  if (plan.genes) {
+    if (!WriteFileAtomically(plan.out + "/genes.csv", LongTable(plan, outcomes, "genes.csv"),
+                             &error) ||
+        !WriteGeneSheet(plan, outcomes, plan.out + "/genes.png", &error)) {
+      SweepError(error);
+      return 1;
+    }
+    wrote =
+        "summary.csv, unfinished.csv, populations.png, timeseries.csv, replicates.csv, "
+        "genes.csv and genes.png";
   }
   for (size_t i = 0; i < plan.runs.size(); ++i) {
     const RunOutcome& o = outcomes[i];
@@ -37,7 +57,7 @@ int GatherVerb(const Args& args) {
       std::cout << "missing " << plan.runs[i].id << ": " << o.why << "\n";
     }
   }
-  std::cout << CountsLine(CountOutcomes(outcomes)) << "; wrote summary.csv, unfinished.csv and "
-            << "populations.png in " << plan.out << "\n";
+  std::cout << CountsLine(CountOutcomes(outcomes)) << "; wrote " << wrote << " in " << plan.out
+            << "\n";
   return 0;
 }

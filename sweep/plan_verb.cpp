@@ -1,5 +1,10 @@
-// larvium-sweep plan OUT --seeds LIST --ticks N [--set NAME=V1,V2,...]...
-//                        [--stats-every N] [--genes] [--larvium PATH]
+// larvium-sweep plan OUT [--from FILE] --seeds LIST --ticks N
+//                        [--set NAME=V1,V2,...|NAME=FIRST:LAST:STEP]...
+//                        [--stats-every N] [--genes] [--lineage] [--gene-counts]
+//                        [--tree] [--autosave MINUTES] [--larvium PATH]
+// With --from, what the file asks is the plan and the command line's options
+// change it (a --set replaces the file's values of that setting).
+#include <cstdlib>
 #include <iostream>
 
 #include "plan.h"
@@ -7,10 +12,42 @@
 #include "sweep_files.h"
 #include "verbs.h"
 
+namespace {
+
+bool PlanFromFile(const std::string& path, SweepPlan* plan, std::string* seeds, bool* haveTicks,
+                  std::string* error) {
+  std::string text;
+  if (!ReadWholeFile(path, &text)) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  if (!ParsePlanRequest(text, plan, error)) {
+    *error = path + ": " + *error;
+    return false;
+  }
+  for (uint64_t s : plan->seeds) {
+    if (!seeds->empty()) seeds->push_back(',');
+    seeds->append(std::to_string(s));
+  }
+  *haveTicks = plan->ticks > 0;
+  return true;
+}
+
+}  // namespace
+
 int PlanVerb(const Args& args) {
   SweepPlan plan;
   std::string out, seeds, larvium, error;
   bool haveTicks = false;
+  // The file first, whatever its place among the options, so that they
+  // change what it asks.
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] != "--from") continue;
+    if (!PlanFromFile(args[i + 1], &plan, &seeds, &haveTicks, &error)) {
+      SweepError(error);
+      return 2;
+    }
+  }
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     bool hasValue = i + 1 < args.size();
@@ -28,6 +65,8 @@ int PlanVerb(const Args& args) {
         SweepError(error);
         return 2;
       }
+      std::erase_if(plan.settings,
+                    [&setting](const SweepSetting& s) { return s.name == setting.name; });
       plan.settings.push_back(setting);
     } else if (a == "--stats-every" && hasValue) {
       if (!ParseCount(args[++i], &plan.statsEvery) || plan.statsEvery == 0) {
@@ -36,6 +75,22 @@ int PlanVerb(const Args& args) {
       }
     } else if (a == "--genes") {
       plan.genes = true;
+    } else if (a == "--lineage") {
+      plan.lineage = true;
+    } else if (a == "--gene-counts") {
+      plan.geneCounts = true;
+    } else if (a == "--tree") {
+      plan.tree = true;
+    } else if (a == "--from" && hasValue) {
+      ++i;  // read above
+    } else if (a == "--autosave" && hasValue) {
+      char* end = nullptr;
+      const std::string& v = args[++i];
+      plan.autosaveMinutes = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || !(plan.autosaveMinutes > 0) || plan.autosaveMinutes > 1e6) {
+        SweepError("bad --autosave '" + v + "' (minutes above 0, such as 10 or 0.5)");
+        return 2;
+      }
     } else if (a == "--larvium" && hasValue) {
       larvium = args[++i];
     } else if (a.rfind("--", 0) == 0 || !out.empty()) {

@@ -134,9 +134,25 @@ void DrawGenePanels(cairo_t* cr, double left, double top, double width, double h
                      kGeneTitles[g],
                      false};
     frame.yName = std::string(kGeneTitles[g]) + " gene";
+    // The axis covers what is drawn, in whole gene values (or quarters when
+    // the means lie close together), within the genes' range 1..8.
+    double lo = 8, hi = 1;
+    for (const ChartSeries& s : series) {
+      for (const auto* values : {&s.y, &s.low, &s.high}) {
+        for (double v : *values) {
+          if (!std::isfinite(v)) continue;
+          lo = std::min(lo, v);
+          hi = std::max(hi, v);
+        }
+      }
+    }
+    if (hi < lo) lo = 1, hi = 8;
+    const bool fine = hi - lo < 1.5;
+    const double step = fine ? 0.25 : 1;
     frame.fixedY = true;
-    frame.yLow = 1;
-    frame.yHigh = 8;
+    frame.yStep = step;
+    frame.yLow = std::max(1.0, std::floor(lo / step) * step);
+    frame.yHigh = std::min(8.0, std::max(frame.yLow + step, std::ceil(hi / step) * step));
     frame.fontScale = 1.45;
     DrawPopulationChart(cr, frame, series);
   }

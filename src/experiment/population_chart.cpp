@@ -214,7 +214,7 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   // Ticks and counts are whole numbers, so no step is below 1.
   const double yStep =
       frame.fixedY
-          ? 1.0
+          ? frame.yStep
           : std::max(1.0, ChartNiceStep(std::max(ys.hi, 1.0), std::max(2, int(frame.height / 70))));
   const double yTop =
       frame.fixedY ? frame.yHigh : std::max(yStep, std::ceil(ys.hi / yStep) * yStep);
@@ -225,7 +225,7 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   SetFont(cr, font, false);
   double labelWidth = 0;
   for (double v = yBottom; v <= yTop + yStep / 2; v += yStep) {
-    labelWidth = std::max(labelWidth, TextWidth(cr, Trimmed(v, 0)));
+    labelWidth = std::max(labelWidth, TextWidth(cr, Trimmed(v, 2)));
   }
   const double titleHeight = frame.title.empty() ? gap : font * 1.25 + gap * 1.5;
   const double legendLeft = frame.left + gap * 2 + font * 1.1 + labelWidth;
@@ -272,7 +272,7 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
     cairo_line_to(cr, plot.left + plot.width, y);
     cairo_stroke(cr);
     SetColour(cr, kAxisText);
-    Text(cr, plot.left - gap, y + font * 0.36, Trimmed(v, 0), 1);
+    Text(cr, plot.left - gap, y + font * 0.36, Trimmed(v, 2), 1);
   }
   const double below = plot.top + plot.height;
   for (double v = std::ceil(xs.lo / xStep) * xStep; v <= xs.hi + xStep * 1e-9; v += xStep) {

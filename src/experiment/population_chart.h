@@ -25,7 +25,7 @@ struct ChartFrame {
   // A fixed value axis from yLow to yHigh in whole steps (gene values), in
   // place of one from 0 to the data's greatest value.
   bool fixedY = false;
-  double yLow = 0, yHigh = 0;
+  double yLow = 0, yHigh = 0, yStep = 1;
   double fontScale = 1;  // on the size that follows the frame
 };
 

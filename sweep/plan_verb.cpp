@@ -10,96 +10,158 @@
 #include "plan.h"
 #include "shell_quote.h"
 #include "sweep_files.h"
+#include "verb_line.h"
 #include "verbs.h"
 
 namespace {
 
-bool PlanFromFile(const std::string& path, SweepPlan* plan, std::string* seeds, bool* haveTicks,
-                  std::string* error) {
-  std::string text;
-  if (!ReadWholeFile(path, &text)) {
-    *error = "cannot read " + path;
-    return false;
+struct PlanRequest {
+  SweepPlan plan;
+  std::string out, seeds, larvium;
+  bool haveTicks = false;
+  std::vector<std::string> fromFile;  // the settings the --from file gave
+};
+
+// Takes what the plan file asks as the request's start.
+std::string TakePlanFile(const std::string& path, PlanRequest& r) {
+  std::string text, error;
+  if (!ReadWholeFile(path, &text)) return "cannot read " + path;
+  if (!ParsePlanRequest(text, &r.plan, &error)) return path + ": " + error;
+  r.seeds.clear();
+  for (uint64_t s : r.plan.seeds) {
+    if (!r.seeds.empty()) r.seeds.push_back(',');
+    r.seeds.append(std::to_string(s));
   }
-  if (!ParsePlanRequest(text, plan, error)) {
-    *error = path + ": " + *error;
-    return false;
-  }
-  for (uint64_t s : plan->seeds) {
-    if (!seeds->empty()) seeds->push_back(',');
-    seeds->append(std::to_string(s));
-  }
-  *haveTicks = plan->ticks > 0;
-  return true;
+  r.plan.seeds.clear();
+  r.haveTicks = r.plan.ticks > 0;
+  for (const SweepSetting& s : r.plan.settings) r.fromFile.push_back(s.name);
+  return {};
 }
+
+// The file first, wherever it stands among the options, so that they change
+// what it asks.
+std::string PlanFileFirst(const Args& args, PlanRequest& r) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string path;
+    if (args[i] == "--from" && i + 1 < args.size()) {
+      path = args[i + 1];
+    } else if (args[i].rfind("--from=", 0) == 0) {
+      path = args[i].substr(7);
+    } else if (args[i] == "--") {
+      break;
+    } else {
+      continue;
+    }
+    if (std::string error = TakePlanFile(path, r); !error.empty()) return error;
+  }
+  return {};
+}
+
+std::string TakeMinutes(const std::string& text, double* minutes) {
+  char* end = nullptr;
+  *minutes = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(*minutes > 0) || *minutes > 1e6) {
+    return "bad --autosave '" + text + "' (minutes above 0, such as 10 or 0.5)";
+  }
+  return {};
+}
+
+// "bad --ticks 'x' (a whole number from 1)" unless text is a count from 1.
+std::string TakeCount(const std::string& name, const std::string& text, uint64_t* value) {
+  if (!ParseCount(text, value) || *value == 0) {
+    return "bad " + name + " '" + text + "' (a whole number from 1)";
+  }
+  return {};
+}
+
+void DefinePlan(VerbLine& line, PlanRequest& r) {
+  CLI::App& app = line.app();
+  line.AddFolder(&r.out);
+  AddValueOption(app, "--seeds", "LIST", "the seeds, such as 1-32 or 1,5,9-12 (needed)",
+                 [&r](const std::string& v) {
+                   r.seeds = v;
+                   return std::string();
+                 });
+  AddValueOption(app, "--ticks", "N", "ticks of each run (needed)", [&r](const std::string& v) {
+    r.haveTicks = true;
+    return TakeCount("--ticks", v, &r.plan.ticks);
+  });
+  AddValueOption(app, "--from", "FILE",
+                 "plan what a sweep.json (of an earlier sweep, or written by hand) asks; the "
+                 "other options change it",
+                 [](const std::string&) { return std::string(); });  // taken before the rest
+  AddValueOption(app, "--set", "NAME=V1,V2,...",
+                 "every listed value of a setting, or a range FIRST:LAST:STEP (repeatable: all "
+                 "combinations)",
+                 [&r](const std::string& v) {
+                   SweepSetting setting;
+                   std::string error;
+                   if (!ParseSweepSetting(v, &setting, &error)) return error;
+                   if (std::erase(r.fromFile, setting.name) > 0) {
+                     std::erase_if(r.plan.settings, [&setting](const SweepSetting& s) {
+                       return s.name == setting.name;
+                     });
+                   }
+                   r.plan.settings.push_back(setting);
+                   return std::string();
+                 });
+  AddValueOption(
+      app, "--stats-every", "N", "each run's stats.csv has a line every N ticks",
+      [&r](const std::string& v) { return TakeCount("--stats-every", v, &r.plan.statsEvery); });
+  AddFlag(app, "--genes", "each run also writes genes.csv", [&r] {
+    r.plan.genes = true;
+    return std::string();
+  });
+  AddFlag(app, "--lineage", "each run also writes lineage.csv (every bug's life)", [&r] {
+    r.plan.lineage = true;
+    return std::string();
+  });
+  AddFlag(app, "--gene-counts", "each run also writes gene-counts.csv", [&r] {
+    r.plan.geneCounts = true;
+    return std::string();
+  });
+  AddFlag(app, "--tree", "each run also writes tree.nwk (the living bugs' genealogy)", [&r] {
+    r.plan.tree = true;
+    return std::string();
+  });
+  AddValueOption(app, "--autosave", "MINUTES",
+                 "each run saves its world so often and, run again, goes on from that save",
+                 [&r](const std::string& v) { return TakeMinutes(v, &r.plan.autosaveMinutes); });
+  AddValueOption(app, "--larvium", "PATH",
+                 "the program each run starts (default: beside this one, else on PATH)",
+                 [&r](const std::string& v) {
+                   r.larvium = v;
+                   return std::string();
+                 });
+}
+
+const VerbText kPlanText = {
+    "plan", "usage: larvium-sweep plan OUT --seeds LIST --ticks N [options]",
+    "Plans one headless larvium run for each seed and combination of settings, each in\n"
+    "a folder of its own under OUT/runs."};
 
 }  // namespace
 
+std::string PlanHelp() {
+  PlanRequest r;
+  VerbLine line(kPlanText);
+  DefinePlan(line, r);
+  return line.Help();
+}
+
 int PlanVerb(const Args& args) {
-  SweepPlan plan;
-  std::string out, seeds, larvium, error;
-  bool haveTicks = false;
-  // The file first, whatever its place among the options, so that they
-  // change what it asks.
-  for (size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] != "--from") continue;
-    if (!PlanFromFile(args[i + 1], &plan, &seeds, &haveTicks, &error)) {
-      SweepError(error);
-      return 2;
-    }
+  PlanRequest r;
+  if (std::string error = PlanFileFirst(args, r); !error.empty()) {
+    SweepError(error);
+    return 2;
   }
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    bool hasValue = i + 1 < args.size();
-    if (a == "--seeds" && hasValue) {
-      seeds = args[++i];
-    } else if (a == "--ticks" && hasValue) {
-      if (!ParseCount(args[++i], &plan.ticks) || plan.ticks == 0) {
-        SweepError("bad --ticks '" + args[i] + "' (a whole number from 1)");
-        return 2;
-      }
-      haveTicks = true;
-    } else if (a == "--set" && hasValue) {
-      SweepSetting setting;
-      if (!ParseSweepSetting(args[++i], &setting, &error)) {
-        SweepError(error);
-        return 2;
-      }
-      std::erase_if(plan.settings,
-                    [&setting](const SweepSetting& s) { return s.name == setting.name; });
-      plan.settings.push_back(setting);
-    } else if (a == "--stats-every" && hasValue) {
-      if (!ParseCount(args[++i], &plan.statsEvery) || plan.statsEvery == 0) {
-        SweepError("bad --stats-every '" + args[i] + "' (a whole number from 1)");
-        return 2;
-      }
-    } else if (a == "--genes") {
-      plan.genes = true;
-    } else if (a == "--lineage") {
-      plan.lineage = true;
-    } else if (a == "--gene-counts") {
-      plan.geneCounts = true;
-    } else if (a == "--tree") {
-      plan.tree = true;
-    } else if (a == "--from" && hasValue) {
-      ++i;  // read above
-    } else if (a == "--autosave" && hasValue) {
-      char* end = nullptr;
-      const std::string& v = args[++i];
-      plan.autosaveMinutes = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end != '\0' || !(plan.autosaveMinutes > 0) || plan.autosaveMinutes > 1e6) {
-        SweepError("bad --autosave '" + v + "' (minutes above 0, such as 10 or 0.5)");
-        return 2;
-      }
-    } else if (a == "--larvium" && hasValue) {
-      larvium = args[++i];
-    } else if (a.rfind("--", 0) == 0 || !out.empty()) {
-      SweepError("plan: unknown or incomplete argument '" + a + "'");
-      return 2;
-    } else {
-      out = a;
-    }
-  }
+  VerbLine line(kPlanText);
+  DefinePlan(line, r);
+  if (const int code = line.Parse(args); code >= 0) return code;
+  SweepPlan& plan = r.plan;
+  const std::string &out = r.out, &seeds = r.seeds, &larvium = r.larvium;
+  const bool haveTicks = r.haveTicks;
+  std::string error;
   if (out.empty() || seeds.empty() || !haveTicks) {
     SweepError("plan needs OUT, --seeds LIST and --ticks N");
     return 2;

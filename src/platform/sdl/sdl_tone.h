@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/sdl/tone_schedule.h"
+#include "platform/tone_schedule.h"
 
 class SquareTone {
  public:

@@ -121,7 +121,6 @@ bool DecodeRunBlock(const uint8_t* block, size_t size, LoadedRunBlock* loaded) {
     const uint16_t bits = Get16(at + 14);
     e.id = Get32(at + 2);
     e.generation = bits & kGenerationMask;
-    if (e.id >= Lineage.nextId) return refuse();
     if (bits & kRootFlag) {
       e.mother = e.father = kNoParent;
       e.origin = Get32(at + 6);

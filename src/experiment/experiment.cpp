@@ -151,6 +151,16 @@ ResumeRecord RecordSoFar() {
   return r;
 }
 
+// The record of the save about to be made, after the one of the save before.
+bool KeepRecordForTheSave(std::string* error) {
+  const std::string line = ResumeRecordJson(RecordSoFar());
+  if (!WriteFileAtomically(kResumeRecordFile, Experiment.lastRecordLine + line, error)) {
+    return false;
+  }
+  Experiment.lastRecordLine = line;
+  return true;
+}
+
 bool ReadText(const std::string& path, std::string* text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -196,8 +206,8 @@ void ResumeOutputs() {
   }
   std::string text;
   ResumeRecord r;
-  if (continued && ReadText(kResumeRecordFile, &text) && ParseResumeRecord(text, &r) &&
-      r.tick == tick) {
+  if (continued && ReadText(kResumeRecordFile, &text) && FindResumeRecord(text, tick, &r)) {
+    Experiment.lastRecordLine = ResumeRecordJson(r);
     Experiment.record = r.record;
     Experiment.ticksBefore = r.ticksRun;
     Experiment.firstTick = r.firstTick;
@@ -261,12 +271,10 @@ void ResetExperiment() {
   ResetLifeEvents();
 }
 
-void NoteExperimentSaved() {
+void NoteExperimentSaving() {
   if (!Experiment.options.resumeOutputs || !Experiment.running) return;
   std::string error;
-  if (!WriteFileAtomically(kResumeRecordFile, ResumeRecordJson(RecordSoFar()), &error)) {
-    Plat().ErrorWrite("larvium: " + error + "\n");
-  }
+  if (!KeepRecordForTheSave(&error)) Plat().ErrorWrite("larvium: " + error + "\n");
 }
 
 void FlushExperimentOutputs() {
@@ -405,8 +413,7 @@ bool FinishExperimentOutputs(uint64_t seed, std::string* errors) {
        ok;
   const LifeLedger lives = LivesOfRun();
   std::string error;
-  if (Experiment.options.resumeOutputs &&
-      !WriteFileAtomically(kResumeRecordFile, ResumeRecordJson(RecordSoFar()), &error)) {
+  if (Experiment.options.resumeOutputs && !KeepRecordForTheSave(&error)) {
     *errors += error + "\n";
     ok = false;
   }

@@ -37,9 +37,10 @@ struct ExperimentState {
   bool statsFailed = false, genesFailed = false, lineageFailed = false, geneCountsFailed = false;
   bool running = false;
   uint64_t ticksRun = 0;
-  uint64_t ticksBefore = 0;  // of the runs this one resumes
-  int64_t firstTick = 0;     // TickCount when the main loop started
-  int64_t lastTick = 0;      // TickCount of the last tick run
+  uint64_t ticksBefore = 0;    // of the runs this one resumes
+  std::string lastRecordLine;  // the resume record of the last save
+  int64_t firstTick = 0;       // TickCount when the main loop started
+  int64_t lastTick = 0;        // TickCount of the last tick run
   bool lastTickWritten = true;
   SeriesCounts lastCounts{};
   PopulationRecord record;
@@ -65,9 +66,9 @@ bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error)
 // finds every line up to its tick on disk however the process ends.
 void FlushExperimentOutputs();
 
-// The world was just saved (an autosave): with resumable outputs, what a run
-// continuing it will take up is written beside it.
-void NoteExperimentSaved();
+// The world is about to be saved (an autosave): with resumable outputs, what
+// a run continuing it will take up is written beside it first.
+void NoteExperimentSaving();
 
 // The main loop is about to run its first tick on the world as it stands.
 void StartExperimentRun();

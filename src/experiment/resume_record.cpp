@@ -35,6 +35,8 @@ std::string ResumeRecordJson(const ResumeRecord& r) {
   return j.dump() + "\n";
 }
 
+namespace {
+
 bool ParseResumeRecord(const std::string& text, ResumeRecord* out) {
   const Json j = Json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object() || j.value("program", "") != "larvium") return false;
@@ -75,4 +77,21 @@ bool ParseResumeRecord(const std::string& text, ResumeRecord* out) {
   } catch (const Json::exception&) {
     return false;
   }
+}
+
+}  // namespace
+
+bool FindResumeRecord(const std::string& text, uint32_t tick, ResumeRecord* r) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    ResumeRecord candidate;
+    if (ParseResumeRecord(text.substr(at, end - at), &candidate) && candidate.tick == tick) {
+      *r = std::move(candidate);
+      return true;
+    }
+    at = end + 1;
+  }
+  return false;
 }

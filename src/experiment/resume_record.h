@@ -1,8 +1,10 @@
 // What a run's summary and plot have gathered so far, kept beside the save
 // when the outputs are to be resumable, so that a run continuing that save
-// takes it up and its summary and plot cover the whole run.  Written with
-// every save of such a run; taken up only when it belongs to the tick of the
-// world that was loaded.
+// takes it up and its summary and plot cover the whole run.  Written just
+// before every save of such a run, one line a record: the one of the save
+// before and the one of the save about to be made, so that whenever the
+// process ends, one of them is of the save on disk.  Taken up only when it
+// belongs to the tick of the world that was loaded.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,7 @@ struct ResumeRecord {
   LifeLedger lives;  // hatches and deaths of the whole run so far
 };
 
+// One line, with its line end.
 std::string ResumeRecordJson(const ResumeRecord& r);
-// False when the text is not such a record.
-bool ParseResumeRecord(const std::string& text, ResumeRecord* r);
+// The record of the tick among the file's lines; false when there is none.
+bool FindResumeRecord(const std::string& text, uint32_t tick, ResumeRecord* r);

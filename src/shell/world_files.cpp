@@ -167,11 +167,8 @@ void AutosaveIfDue() {
   // resumed run would continue from.
   FlushExperimentOutputs();
   if (replaceable && !Run.keepSaveAsItIs) {
-    if (SaveWorld(&error)) {
-      NoteExperimentSaved();
-    } else {
-      Plat().ErrorWrite("larvium: autosave failed: " + error + "\n");
-    }
+    NoteExperimentSaving();
+    if (!SaveWorld(&error)) Plat().ErrorWrite("larvium: autosave failed: " + error + "\n");
   }
   // Counted from the end of this save, so that a slow disk cannot make the
   // saves follow each other without a pause.

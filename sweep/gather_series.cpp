@@ -252,5 +252,5 @@ bool WriteGeneSheet(const SweepPlan& plan, const std::vector<RunOutcome>& outcom
     *error = "cannot draw " + path;
     return false;
   }
-  return WriteFileAtomically(path, png, error);
+  return WriteOutputFile(path, png, error);
 }

@@ -45,12 +45,12 @@ int GatherVerb(const Args& args) {
     return 2;
   }
   std::vector<RunOutcome> outcomes = InspectRuns(plan);
-  if (!WriteFileAtomically(plan.out + "/summary.csv", SummaryCsv(plan, outcomes), &error) ||
-      !WriteFileAtomically(plan.out + "/unfinished.csv", UnfinishedCsv(plan, outcomes), &error) ||
+  if (!WriteOutputFile(plan.out + "/summary.csv", SummaryCsv(plan, outcomes), &error) ||
+      !WriteOutputFile(plan.out + "/unfinished.csv", UnfinishedCsv(plan, outcomes), &error) ||
       !WritePopulationSheet(plan, outcomes, plan.out + "/populations.png", &error) ||
-      !WriteFileAtomically(plan.out + "/timeseries.csv", LongTable(plan, outcomes, "stats.csv"),
-                           &error) ||
-      !WriteFileAtomically(plan.out + "/replicates.csv", ReplicatesCsv(plan, outcomes), &error)) {
+      !WriteOutputFile(plan.out + "/timeseries.csv", LongTable(plan, outcomes, "stats.csv"),
+                       &error) ||
+      !WriteOutputFile(plan.out + "/replicates.csv", ReplicatesCsv(plan, outcomes), &error)) {
     SweepError(error);
     return 1;
   }
@@ -58,8 +58,7 @@ int GatherVerb(const Args& args) {
       "summary.csv, unfinished.csv, populations.png, timeseries.csv and "
       "replicates.csv";
   if (plan.genes) {
-    if (!WriteFileAtomically(plan.out + "/genes.csv", LongTable(plan, outcomes, "genes.csv"),
-                             &error) ||
+    if (!WriteOutputFile(plan.out + "/genes.csv", LongTable(plan, outcomes, "genes.csv"), &error) ||
         !WriteGeneSheet(plan, outcomes, plan.out + "/genes.png", &error)) {
       SweepError(error);
       return 1;

@@ -1,16 +1,11 @@
 #include "experiment/experiment.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
 #include <vector>
 
-#include "experiment/atomic_file.h"
 #include "experiment/gene_counts.h"
 #include "experiment/gene_plot.h"
 #include "experiment/gene_stats.h"
@@ -45,15 +40,9 @@ SeriesCounts TableCounts() {
   return counts;
 }
 
-// Writes text to an output file; a failure is remembered and reported when
-// the run ends.
-void Put(FILE* file, bool* failed, const std::string& text) {
-  if (!file || *failed) return;
-  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) *failed = true;
-}
-
 // The files are flushed a few times a second, so that they can be followed
-// while the run goes on without a write to the system on every tick.
+// (in their temporary files) while the run goes on without a write to the
+// system on every tick.
 void FlushNowAndThen() {
   const auto now = std::chrono::steady_clock::now();
   if (now - Experiment.lastFlush < std::chrono::milliseconds(250)) return;
@@ -61,10 +50,12 @@ void FlushNowAndThen() {
   FlushExperimentOutputs();
 }
 
+const char* const kStatsHeader = "tick,population,herbivores,carnivores,omnivores,abnormal\n";
+
 // A bug's death, as it happens in the tick (its records still hold it).
 void BugDied(int n, DeathCause cause) {
-  if (Experiment.lineage) {
-    Put(Experiment.lineage, &Experiment.lineageFailed, LineageCsvLine(n, LifeEventTick(), cause));
+  if (Experiment.lineage.IsOpen()) {
+    Experiment.lineage.Write(LineageCsvLine(n, LifeEventTick(), cause));
   }
   if (!Experiment.options.treePath.empty()) Experiment.tree.Died(Lineage.bug[n].id);
 }
@@ -113,25 +104,25 @@ void FillLives(DietGeneStats stats[4], bool take) {
 }
 
 void WriteLines(int64_t tick, const SeriesCounts& c, bool onRhythm) {
-  if (Experiment.stats) {
-    Put(Experiment.stats, &Experiment.statsFailed,
-        std::to_string(tick) + "," + std::to_string(c[kRecordTotal]) + "," +
-            std::to_string(c[kRecordHerb]) + "," + std::to_string(c[kRecordCarn]) + "," +
-            std::to_string(c[kRecordOmni]) + "," + std::to_string(c[kRecordAbno]) + "\n");
+  if (Experiment.stats.IsOpen()) {
+    Experiment.stats.Write(std::to_string(tick) + "," + std::to_string(c[kRecordTotal]) + "," +
+                           std::to_string(c[kRecordHerb]) + "," + std::to_string(c[kRecordCarn]) +
+                           "," + std::to_string(c[kRecordOmni]) + "," +
+                           std::to_string(c[kRecordAbno]) + "\n");
   }
-  if (Experiment.genes) {
+  if (Experiment.genes.IsOpen()) {
     DietGeneStats stats[4];
     CountGeneStats(stats);
     FillLives(stats, onRhythm);
-    Put(Experiment.genes, &Experiment.genesFailed, GenesCsvLines(tick, stats));
+    Experiment.genes.Write(GenesCsvLines(tick, stats));
   } else if (onRhythm) {
     DietGeneStats unused[4];
     FillLives(unused, true);
   }
-  if (Experiment.geneCounts) {
+  if (Experiment.geneCounts.IsOpen()) {
     GeneCounts counts;
     CountGenes(&counts);
-    Put(Experiment.geneCounts, &Experiment.geneCountsFailed, GeneCountsCsvLines(tick, counts));
+    Experiment.geneCounts.Write(GeneCountsCsvLines(tick, counts));
   }
 }
 
@@ -154,9 +145,7 @@ ResumeRecord RecordSoFar() {
 // The record of the save about to be made, after the one of the save before.
 bool KeepRecordForTheSave(std::string* error) {
   const std::string line = ResumeRecordJson(RecordSoFar());
-  if (!WriteFileAtomically(kResumeRecordFile, Experiment.lastRecordLine + line, error)) {
-    return false;
-  }
+  if (!WriteOutputFile(kResumeRecordFile, Experiment.lastRecordLine + line, error)) return false;
   Experiment.lastRecordLine = line;
   return true;
 }
@@ -170,39 +159,36 @@ bool ReadText(const std::string& path, std::string* text) {
   return true;
 }
 
+struct CsvOutput {
+  OutputStream& stream;
+  const std::string& path;
+  ResumedCsv kind;
+  std::string header;
+};
+
+std::vector<CsvOutput> CsvOutputs() {
+  const ExperimentOptions& o = Experiment.options;
+  return {{Experiment.stats, o.statsPath, ResumedCsv::kByTick, kStatsHeader},
+          {Experiment.genes, o.genesPath, ResumedCsv::kByTick, GenesCsvHeader()},
+          {Experiment.lineage, o.lineagePath, ResumedCsv::kLineage, LineageCsvHeader()},
+          {Experiment.geneCounts, o.geneCountsPath, ResumedCsv::kByTick, GeneCountsCsvHeader()}};
+}
+
 // Each CSV file keeps what it held up to the loaded world's tick (nothing
 // for a new world) and gets its header if that left none; the summary and
 // plot take up the record the save left, when it is of this tick.
-void ResumeOutputs() {
+bool ResumeOutputs(std::string* error) {
   const uint32_t tick = Shell.TickCount;
   const bool continued = tick > 0;
-  const struct {
-    FILE* file;
-    bool* failed;
-    const std::string& path;
-    ResumedCsv kind;
-    std::string header;
-  } files[] = {
-      {Experiment.stats, &Experiment.statsFailed, Experiment.options.statsPath, ResumedCsv::kByTick,
-       "tick,population,herbivores,carnivores,omnivores,abnormal\n"},
-      {Experiment.genes, &Experiment.genesFailed, Experiment.options.genesPath, ResumedCsv::kByTick,
-       GenesCsvHeader()},
-      {Experiment.lineage, &Experiment.lineageFailed, Experiment.options.lineagePath,
-       ResumedCsv::kLineage, LineageCsvHeader()},
-      {Experiment.geneCounts, &Experiment.geneCountsFailed, Experiment.options.geneCountsPath,
-       ResumedCsv::kByTick, GeneCountsCsvHeader()},
-  };
-  for (const auto& f : files) {
-    if (!f.file) continue;
-    std::string text;
-    size_t keep = 0;
-    if (continued && ReadText(f.path, &text)) {
-      keep = ResumedLength(text, f.kind, tick, Experiment.options.statsEvery);
-    }
-    // A device or pipe cannot be cut; it simply takes the lines.
-    if (std::fflush(f.file) != 0) *f.failed = true;
-    (void)::ftruncate(::fileno(f.file), static_cast<off_t>(keep));
-    if (keep == 0) Put(f.file, f.failed, f.header);
+  for (const CsvOutput& o : CsvOutputs()) {
+    if (o.path.empty()) continue;
+    size_t kept = 0;
+    const auto keep = [&](const std::string& text) {
+      kept = continued ? ResumedLength(text, o.kind, tick, Experiment.options.statsEvery) : 0;
+      return kept;
+    };
+    if (!o.stream.OpenToGoOn(o.path, keep, error)) return false;
+    if (kept == 0) o.stream.Write(o.header);
   }
   std::string text;
   ResumeRecord r;
@@ -219,17 +205,18 @@ void ResumeOutputs() {
       }
     }
   }
+  return true;
 }
 
-bool WriteOutput(const std::string& path, const std::string& bytes, const char* what,
-                 std::string* errors) {
+bool WriteChart(const std::string& path, const std::string& png, const char* what,
+                std::string* errors) {
   if (path.empty()) return true;
   std::string error;
-  if (bytes.empty()) {
+  if (png.empty()) {
     *errors += std::string("cannot draw ") + what + " " + path + "\n";
     return false;
   }
-  if (!WriteFileAtomically(path, bytes, &error)) {
+  if (!WriteOutputFile(path, png, &error)) {
     *errors += error + "\n";
     return false;
   }
@@ -246,12 +233,12 @@ std::string TreeText() {
   return Experiment.tree.Newick(Shell.TickCount, names);
 }
 
-bool CloseOutput(FILE** file, bool failed, const std::string& path, std::string* errors) {
-  if (!*file) return true;
-  const bool ok = std::fclose(*file) == 0 && !failed;
-  *file = nullptr;
-  if (!ok) *errors += "writing " + path + " failed\n";
-  return ok;
+bool CloseOutput(OutputStream& stream, std::string* errors) {
+  if (!stream.IsOpen()) return true;
+  std::string error;
+  if (stream.Commit(&error)) return true;
+  *errors += error + "\n";
+  return false;
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
@@ -261,33 +248,26 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 void ResetExperiment() {
-  for (FILE* file :
-       {Experiment.stats, Experiment.genes, Experiment.lineage, Experiment.geneCounts}) {
-    if (file) std::fclose(file);
-  }
-  Experiment.stats = Experiment.genes = Experiment.lineage = Experiment.geneCounts = nullptr;
+  Experiment.stats.Abandon();
+  Experiment.genes.Abandon();
+  Experiment.lineage.Abandon();
+  Experiment.geneCounts.Abandon();
+  Experiment.ticksBefore = 0;
+  Experiment.lastRecordLine.clear();
+  Experiment.geneRecord = GeneRecord{};
   Experiment.tree.Clear();
-  Experiment = ExperimentState{};
+  Experiment.livesBefore = LifeLedger{};
   ResetLifeEvents();
-}
-
-void NoteExperimentSaving() {
-  if (!Experiment.options.resumeOutputs || !Experiment.running) return;
-  std::string error;
-  if (!KeepRecordForTheSave(&error)) Plat().ErrorWrite("larvium: " + error + "\n");
-}
-
-void FlushExperimentOutputs() {
-  const struct {
-    FILE* file;
-    bool* failed;
-  } files[] = {{Experiment.stats, &Experiment.statsFailed},
-               {Experiment.genes, &Experiment.genesFailed},
-               {Experiment.lineage, &Experiment.lineageFailed},
-               {Experiment.geneCounts, &Experiment.geneCountsFailed}};
-  for (const auto& f : files) {
-    if (f.file && std::fflush(f.file) != 0) *f.failed = true;
-  }
+  Experiment.options = ExperimentOptions{};
+  Experiment.running = Experiment.loopStarted = false;
+  Experiment.ticksRun = 0;
+  Experiment.firstTick = Experiment.lastTick = 0;
+  Experiment.lastTickWritten = true;
+  Experiment.lastCounts = {};
+  Experiment.record = PopulationRecord{};
+  Experiment.progress = ProgressLine{};
+  Experiment.started = Experiment.lastFlush = {};
+  Experiment.loopSeconds = 0;
 }
 
 bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error) {
@@ -297,31 +277,31 @@ bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error)
   Experiment.progress.on = options.progress;
   struct Output {
     const std::string& path;
-    FILE** file;
-    bool* failed;
+    OutputStream& stream;
     std::string header;
   };
   const Output outputs[] = {
-      {options.statsPath, &Experiment.stats, &Experiment.statsFailed,
-       "tick,population,herbivores,carnivores,omnivores,abnormal\n"},
-      {options.genesPath, &Experiment.genes, &Experiment.genesFailed, GenesCsvHeader()},
-      {options.lineagePath, &Experiment.lineage, &Experiment.lineageFailed, LineageCsvHeader()},
-      {options.geneCountsPath, &Experiment.geneCounts, &Experiment.geneCountsFailed,
-       GeneCountsCsvHeader()},
+      {options.statsPath, Experiment.stats, kStatsHeader},
+      {options.genesPath, Experiment.genes, GenesCsvHeader()},
+      {options.lineagePath, Experiment.lineage, LineageCsvHeader()},
+      {options.geneCountsPath, Experiment.geneCounts, GeneCountsCsvHeader()},
   };
   for (const Output& o : outputs) {
     if (o.path.empty()) continue;
-    // Resumable files are cut back, not emptied, when the run starts.
-    *o.file = std::fopen(o.path.c_str(), options.resumeOutputs ? "a" : "w");
-    if (!*o.file) {
-      *error = "cannot create " + o.path + ": " + std::strerror(errno);
+    // Resumable files are cut back where they stand when the run starts;
+    // until then they are only checked.
+    if (options.resumeOutputs) {
+      if (!CheckOutputPath(o.path, error)) {
+        ResetExperiment();
+        return false;
+      }
+      continue;
+    }
+    if (!o.stream.Open(o.path, error)) {
       ResetExperiment();
       return false;
     }
-    // A large buffer: with a line every tick the files are written to the
-    // system in big pieces.
-    std::setvbuf(*o.file, nullptr, _IOFBF, 1 << 16);
-    if (!options.resumeOutputs) Put(*o.file, o.failed, o.header);
+    o.stream.Write(o.header);
   }
   // Only the outputs that follow lives hear of them.
   if (!options.lineagePath.empty() || !options.treePath.empty()) {
@@ -333,6 +313,7 @@ bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error)
 
 void StartExperimentRun() {
   Experiment.running = true;
+  Experiment.loopStarted = true;
   Experiment.ticksRun = 0;
   Experiment.firstTick = Shell.TickCount;
   Experiment.lastTick = Shell.TickCount;
@@ -342,7 +323,10 @@ void StartExperimentRun() {
   // A new world's run counts its first generation's hatching too.
   Experiment.livesBefore = Shell.TickCount == 0 ? LifeLedger{} : Lineage.ledger;
   if (!Experiment.options.treePath.empty()) PlantTree();
-  if (Experiment.options.resumeOutputs) ResumeOutputs();
+  if (Experiment.options.resumeOutputs) {
+    std::string error;
+    if (!ResumeOutputs(&error)) Plat().ErrorWrite("larvium: " + error + "\n");
+  }
   // A new world's files start with the world as it was made, so that a time
   // series starts where the world does.  A continued world's earlier lines
   // are those of the run that saved it.
@@ -351,13 +335,26 @@ void StartExperimentRun() {
   Experiment.started = std::chrono::steady_clock::now();
 }
 
+void FlushExperimentOutputs() {
+  for (OutputStream* s :
+       {&Experiment.stats, &Experiment.genes, &Experiment.lineage, &Experiment.geneCounts}) {
+    s->Flush();
+  }
+}
+
+void NoteExperimentSaving() {
+  if (!Experiment.options.resumeOutputs || !Experiment.running) return;
+  std::string error;
+  if (!KeepRecordForTheSave(&error)) Plat().ErrorWrite("larvium: " + error + "\n");
+}
+
 void RecordExperimentTick() {
   const int64_t tick = Shell.TickCount;
   const SeriesCounts counts = CensusCounts();
   ++Experiment.ticksRun;
   Experiment.lastTick = tick;
   Experiment.lastCounts = counts;
-  RecordSample(Experiment.record, tick, counts);
+  RecordSample(Experiment.record, ExperimentLastTick(), counts);
   // The world's own tick count sets the rhythm, so a continued run keeps the
   // lines of the run before it.
   Experiment.lastTickWritten = tick % static_cast<int64_t>(Experiment.options.statsEvery) == 0;
@@ -371,7 +368,7 @@ void RecordExperimentTick() {
   if (Experiment.progress.on) {
     const std::string text =
         ProgressUpdate(Experiment.progress, SecondsSince(Experiment.started), Experiment.ticksRun,
-                       Experiment.options.plannedTicks, counts[kRecordTotal]);
+                       Experiment.options.ticksRequested.value_or(0), counts[kRecordTotal]);
     if (!text.empty()) Plat().ErrorWrite(text);
   }
 }
@@ -386,11 +383,10 @@ void EndExperimentRun() {
     Experiment.lastTickWritten = true;
   }
   if (!Experiment.options.genePlotPath.empty()) SampleGenes(Experiment.lastTick);
-  if (Experiment.lineage) {
+  if (Experiment.lineage.IsOpen()) {
     for (int n = 1; n <= kMaxBugs; ++n) {
       if (Sim.Bugs[n].hp != 0) {
-        Put(Experiment.lineage, &Experiment.lineageFailed,
-            LineageCsvLine(n, std::nullopt, DeathCause::kWounds));
+        Experiment.lineage.Write(LineageCsvLine(n, std::nullopt, DeathCause::kWounds));
       }
     }
   }
@@ -398,22 +394,33 @@ void EndExperimentRun() {
   if (!clear.empty()) Plat().ErrorWrite(clear);
 }
 
-bool FinishExperimentOutputs(uint64_t seed, std::string* errors) {
+int64_t ExperimentLastTick() {
+  return Experiment.firstTick + static_cast<int64_t>(Experiment.ticksBefore + Experiment.ticksRun);
+}
+
+namespace {
+
+// The ticks the whole run was asked for: --ticks, or those from the whole
+// run's first tick to --to-tick.
+std::optional<uint64_t> TicksRequested() {
+  const ExperimentOptions& o = Experiment.options;
+  if (o.ticksRequested || !o.toTick) return o.ticksRequested;
+  const int64_t ticks = static_cast<int64_t>(*o.toTick) - Experiment.firstTick;
+  return static_cast<uint64_t>(ticks > 0 ? ticks : 0);
+}
+
+}  // namespace
+
+bool FinishExperimentOutputs(uint64_t seed, const RunEnding& ending, std::string* errors) {
   EndExperimentRun();
-  bool ok =
-      CloseOutput(&Experiment.stats, Experiment.statsFailed, Experiment.options.statsPath, errors);
-  ok = CloseOutput(&Experiment.genes, Experiment.genesFailed, Experiment.options.genesPath,
-                   errors) &&
-       ok;
-  ok = CloseOutput(&Experiment.lineage, Experiment.lineageFailed, Experiment.options.lineagePath,
-                   errors) &&
-       ok;
-  ok = CloseOutput(&Experiment.geneCounts, Experiment.geneCountsFailed,
-                   Experiment.options.geneCountsPath, errors) &&
-       ok;
+  bool ok = true;
+  for (OutputStream* s :
+       {&Experiment.stats, &Experiment.genes, &Experiment.lineage, &Experiment.geneCounts}) {
+    ok = CloseOutput(*s, errors) && ok;
+  }
   const LifeLedger lives = LivesOfRun();
   std::string error;
-  if (Experiment.options.resumeOutputs && !KeepRecordForTheSave(&error)) {
+  if (Experiment.options.resumeOutputs && Experiment.loopStarted && !KeepRecordForTheSave(&error)) {
     *errors += error + "\n";
     ok = false;
   }
@@ -421,30 +428,46 @@ bool FinishExperimentOutputs(uint64_t seed, std::string* errors) {
     RunSummaryInput input;
     input.seed = seed;
     input.config = Sim.Config;
+    input.ticksRequested = TicksRequested();
     input.ticksRun = Experiment.ticksBefore + Experiment.ticksRun;
     input.finalTick = Shell.TickCount;
+    input.ending = ending;
     input.wallSeconds = Experiment.loopSeconds;
     input.record = &Experiment.record;
     input.lives = &lives;
-    if (!WriteFileAtomically(Experiment.options.summaryPath, RunSummaryJson(input), &error)) {
+    if (!WriteOutputFile(Experiment.options.summaryPath, RunSummaryJson(input), &error)) {
       *errors += error + "\n";
       ok = false;
     }
   }
-  const std::string title = RunPlotTitle(seed, Experiment.firstTick, Shell.TickCount, Sim.Config);
+  const std::string title =
+      RunPlotTitle(seed, Experiment.firstTick, ExperimentLastTick(), Sim.Config);
   if (!Experiment.options.plotPath.empty()) {
-    ok = WriteOutput(Experiment.options.plotPath, RunPlotPng(Experiment.record.plot, title),
-                     "the plot", errors) &&
+    ok = WriteChart(Experiment.options.plotPath, RunPlotPng(Experiment.record.plot, title),
+                    "the plot", errors) &&
          ok;
   }
   if (!Experiment.options.genePlotPath.empty()) {
-    ok = WriteOutput(Experiment.options.genePlotPath,
-                     GenePlotPng(TracksOf(Experiment.geneRecord), "Genes: " + title),
-                     "the gene plot", errors) &&
+    ok = WriteChart(Experiment.options.genePlotPath,
+                    GenePlotPng(TracksOf(Experiment.geneRecord), "Genes: " + title),
+                    "the gene plot", errors) &&
          ok;
   }
-  if (!Experiment.options.treePath.empty()) {
-    ok = WriteOutput(Experiment.options.treePath, TreeText(), "the tree", errors) && ok;
+  if (!Experiment.options.treePath.empty() &&
+      !WriteOutputFile(Experiment.options.treePath, TreeText(), &error)) {
+    *errors += error + "\n";
+    ok = false;
   }
   return ok;
+}
+
+void FinishExperimentAfterFailure() {
+  if (Experiment.loopStarted) {
+    std::string ignored;
+    for (OutputStream* s :
+         {&Experiment.stats, &Experiment.genes, &Experiment.lineage, &Experiment.geneCounts}) {
+      CloseOutput(*s, &ignored);
+    }
+  }
+  ResetExperiment();
 }

@@ -127,12 +127,13 @@ void DrawGenePanels(cairo_t* cr, double left, double top, double width, double h
       const DietGeneTrack& t = tracks[style.diet];
       if (EverDrawn(t)) series.push_back(PanelSeries(style, t, g));
     }
-    ChartFrame frame{left + panelWidth * (g % 3),
-                     panelsTop + panelHeight * (g / 3),
-                     panelWidth,
-                     panelHeight,
-                     kGeneTitles[g],
-                     false};
+    ChartFrame frame;
+    frame.left = left + panelWidth * (g % 3);
+    frame.top = panelsTop + panelHeight * (g / 3);
+    frame.width = panelWidth;
+    frame.height = panelHeight;
+    frame.title = kGeneTitles[g];
+    frame.legend = false;
     frame.yName = std::string(kGeneTitles[g]) + " gene";
     // The axis covers what is drawn, in whole gene values (or quarters when
     // the means lie close together), within the genes' range 1..8.

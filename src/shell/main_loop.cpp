@@ -55,6 +55,7 @@ void RunSimulation() {
   if (TickLimitReached()) Shell.QuitFlag = true;
 
   StartExperimentRun();
+  bool extinct = false;
   while (!Shell.QuitFlag) {
     // Bug ticks, viewport, TickCount + 1, census, regrowth at 5, chains at 73.
     RunSimulationTick();
@@ -84,6 +85,7 @@ void RunSimulation() {
       RunCensus();
       if (Census.Population == 0) {
         ExtinctionStop();
+        extinct = true;
         Shell.QuitFlag = true;
       }
     }
@@ -92,6 +94,10 @@ void RunSimulation() {
     if (QuitAsked() || TickLimitReached()) Shell.QuitFlag = true;
     if (!Shell.QuitFlag) AutosaveIfDue();  // the shutdown saves anyway
   }
+  Run.ending = extinct              ? RunEnding{"extinct", ""}
+               : TickLimitReached() ? RunEnding{"ticks", ""}
+               : QuitSignalled()    ? RunEnding{"signal", QuitSignalName()}
+                                    : RunEnding{"quit", ""};
   EndExperimentRun();
   Shell.SimRunning = false;
 }

@@ -32,6 +32,13 @@ bool EverDrawn(const DietGeneTrack& t) {
                      [](double c) { return c >= kGenePlotFewestBugs; });
 }
 
+// A diet that never has kGenePlotBandBugs is a few bugs at most, whose mean
+// jumps with every birth: drawn thin, without a band, under the others.
+bool Thin(const DietGeneTrack& t) {
+  return std::none_of(t.count.begin(), t.count.end(),
+                      [](double c) { return c >= kGenePlotBandBugs; });
+}
+
 // The legend's name of a diet: what is drawn, and what is not.
 std::string LegendLabel(const DietStyle& style, const DietGeneTrack& t, const char* bandName) {
   if (!EverDrawn(t)) {
@@ -41,9 +48,13 @@ std::string LegendLabel(const DietStyle& style, const DietGeneTrack& t, const ch
   const bool gaps =
       std::any_of(t.count.begin(), t.count.end(), [](double c) { return c < kGenePlotFewestBugs; });
   std::string label = std::string(style.label) + " (mean";
-  if (bandName) label += std::string(", ") + bandName;
+  if (Thin(t)) {
+    label += ", thin: never " + std::to_string(kGenePlotBandBugs) + " bugs";
+  } else if (bandName) {
+    label += std::string(", ") + bandName;
+  }
   label += ")";
-  if (gaps) label += ", gaps below " + std::to_string(kGenePlotFewestBugs) + " bugs";
+  if (gaps) label += ", gaps below " + std::to_string(kGenePlotFewestBugs);
   return label;
 }
 
@@ -52,14 +63,17 @@ ChartSeries PanelSeries(const DietStyle& style, const DietGeneTrack& t, int gene
   s.label = style.label;
   s.rgb = style.rgb;
   s.x = t.ticks;
-  const bool band = !t.sd[gene].empty();
+  const bool band = !t.sd[gene].empty() && !Thin(t);
+  if (Thin(t)) s.widthScale = 0.5;
   for (size_t i = 0; i < t.ticks.size(); ++i) {
-    const bool drawn = i < t.count.size() && t.count[i] >= kGenePlotFewestBugs;
-    const double mean = drawn ? t.mean[gene][i] : kNaN;
+    const double count = i < t.count.size() ? t.count[i] : 0;
+    const double mean = count >= kGenePlotFewestBugs ? t.mean[gene][i] : kNaN;
     s.y.push_back(mean);
     if (band) {
-      s.low.push_back(mean - t.sd[gene][i]);
-      s.high.push_back(mean + t.sd[gene][i]);
+      // The band where the spread is of enough bugs to mean something.
+      const double sd = count >= kGenePlotBandBugs ? t.sd[gene][i] : kNaN;
+      s.low.push_back(mean - sd);
+      s.high.push_back(mean + sd);
     }
   }
   return s;
@@ -95,31 +109,40 @@ void DrawGenePanels(cairo_t* cr, double left, double top, double width, double h
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, font * 1.15);
   cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
-  cairo_move_to(cr, left + font * 0.6, top + font * 1.5);
-  cairo_show_text(cr, title.c_str());
+  const double margin = font * 0.6, titleLine = font * 1.45;
+  double y = top + font * 1.5;
+  for (const std::string& line : ChartTitleLines(cr, title, width - 2 * margin)) {
+    cairo_move_to(cr, left + margin, y);
+    cairo_show_text(cr, line.c_str());
+    y += titleLine;
+  }
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, font);
-  double at = left + font * 0.6;
-  const double legendY = top + font * 3.1;
+  double at = left + margin;
+  double legendY = y + font * 0.2;
   for (const DietStyle& style : kDiets) {
     const DietGeneTrack& t = tracks[style.diet];
     const bool drawn = EverDrawn(t);
     const std::string label = LegendLabel(style, t, bandName);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, label.c_str(), &e);
+    if (at > left + margin && at + font * 2.3 + e.x_advance > left + width - margin) {
+      at = left + margin;  // the next row
+      legendY += titleLine;
+    }
     const uint32_t rgb = style.rgb;
     cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
                           (rgb & 0xFF) / 255.0, drawn ? 1.0 : 0.45);
-    cairo_set_line_width(cr, drawn ? font / 4 : font / 10);
+    cairo_set_line_width(cr, drawn && !Thin(t) ? font / 4 : font / 10);
     cairo_move_to(cr, at, legendY - font * 0.35);
     cairo_line_to(cr, at + font * 1.8, legendY - font * 0.35);
     cairo_stroke(cr);
     cairo_set_source_rgb(cr, 0.78, 0.78, 0.82);
     cairo_move_to(cr, at + font * 2.3, legendY);
     cairo_show_text(cr, label.c_str());
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, label.c_str(), &e);
     at += font * 2.3 + e.x_advance + font * 1.6;
   }
-  const double panelsTop = top + font * 4.2;
+  const double panelsTop = legendY + font * 1.1;
   const double panelWidth = width / 3, panelHeight = (top + height - panelsTop) / 2;
   for (int g = 0; g < 6; ++g) {
     std::vector<ChartSeries> series;

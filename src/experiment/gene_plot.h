@@ -18,6 +18,8 @@ constexpr int kGenePlotWidth = 1400;
 constexpr int kGenePlotHeight = 900;
 // Fewer bugs than this in a diet at a sample: its mean says little there.
 constexpr int kGenePlotFewestBugs = 5;
+// Below this a diet's spread is of too few bugs to draw as a band.
+constexpr int kGenePlotBandBugs = 20;
 
 // One diet's genes over time.  sd may be empty (no band).
 struct DietGeneTrack {

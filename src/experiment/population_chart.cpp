@@ -131,7 +131,7 @@ void DrawLine(cairo_t* cr, const Plot& plot, const ChartSeries& s, double lineWi
     }
   }
   SetColour(cr, s.rgb);
-  cairo_set_line_width(cr, lineWidth);
+  cairo_set_line_width(cr, lineWidth * s.widthScale);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cr);

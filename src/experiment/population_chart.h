@@ -15,6 +15,7 @@ struct ChartSeries {
   uint32_t rgb;                   // 0xRRGGBB
   std::vector<double> x, y;       // x in ticks; a non-finite y breaks the line
   std::vector<double> low, high;  // empty: no band; else a shaded band between them
+  double widthScale = 1;          // of the line, on the width that follows the frame
 };
 
 struct ChartFrame {

@@ -14,6 +14,7 @@
 #include "files/save_file.h"
 #include "files/saved_simulation.h"
 #include "sim/world.h"
+#include "text/format.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ struct SavedBlocks {
   uint8_t state[kSavedStateBytes];
   uint8_t run[kRunBlockBytes];
 };
-
-std::string Quoted(const std::string& path) {
-  return "\"" + path + "\"";
-}
 
 std::string Cause(int code) {
   return " (" + std::string(std::strerror(code != 0 ? code : EIO)) + ")";

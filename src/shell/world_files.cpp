@@ -10,13 +10,10 @@
 #include "program/random.h"
 #include "shell/run_control.h"
 #include "sim/world.h"
+#include "text/format.h"
 #include "worldgen/world_generation.h"
 
 namespace {
-
-std::string Quoted(const std::string& path) {
-  return "\"" + path + "\"";
-}
 
 // A file moved aside is named as it will be found: beside the save, or at a
 // link's target.

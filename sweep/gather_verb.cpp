@@ -2,7 +2,7 @@
 // Reads every finished run and writes OUT/summary.csv, OUT/populations.png,
 // OUT/unfinished.csv, OUT/timeseries.csv and OUT/replicates.csv (and, when
 // the plan asked for gene statistics, OUT/genes.csv and OUT/genes.png), and
-// lists the runs that failed or are missing.
+// lists the runs that failed or are missing (exit code 1 when there are any).
 #include <iostream>
 
 #include "gather_chart.h"
@@ -67,17 +67,15 @@ int GatherVerb(const Args& args) {
         "summary.csv, unfinished.csv, populations.png, timeseries.csv, replicates.csv, "
         "genes.csv and genes.png";
   }
-  for (size_t i = 0; i < plan.runs.size(); ++i) {
-    const RunOutcome& o = outcomes[i];
-    if (o.status == RunStatus::kFailed) {
-      std::cout << "failed  " << plan.runs[i].id << ": exit code " << o.exitCode
-                << (o.why.empty() ? "" : ": " + o.why) << " (runs/" << plan.runs[i].id
-                << "/larvium.log)\n";
-    } else if (o.status == RunStatus::kMissing) {
-      std::cout << "missing " << plan.runs[i].id << ": " << o.why << "\n";
-    }
+  std::cout << UnfinishedLines(plan, outcomes);
+  const RunCounts counts = CountOutcomes(outcomes);
+  std::cout << CountsLine(counts) << "; wrote " << wrote << " in " << plan.out << "\n";
+  // A script that gathers must notice a sweep that is not whole.
+  if (counts.failed + counts.missing > 0) {
+    SweepError("gather: " + std::to_string(counts.failed) + " failed and " +
+               std::to_string(counts.missing) + " missing of " + std::to_string(plan.runs.size()) +
+               " runs");
+    return 1;
   }
-  std::cout << CountsLine(CountOutcomes(outcomes)) << "; wrote " << wrote << " in " << plan.out
-            << "\n";
   return 0;
 }

@@ -8,6 +8,7 @@
 // (WriteOutputFile).
 #include "platform/output_file.h"
 
+// False when path is missing or not a regular file (a FIFO or a folder).
 bool ReadWholeFile(const std::string& path, std::string* text);
 bool MakeFolders(const std::string& path, std::string* error);  // like mkdir -p
 bool IsFile(const std::string& path);

@@ -15,7 +15,6 @@
 #include "experiment/run_plot.h"
 #include "experiment/run_summary.h"
 #include "platform/platform.h"
-#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/life_seam.h"
 #include "sim/world.h"
@@ -24,18 +23,19 @@ ExperimentState Experiment;
 
 namespace {
 
-SeriesCounts CensusCounts() {
-  return {Census.Population, Census.PopHerb, Census.PopCarn, Census.PopOmni, Census.PopAbno};
+SeriesCounts CensusCounts(const World& world) {
+  return {world.Census.Population, world.Census.PopHerb, world.Census.PopCarn, world.Census.PopOmni,
+          world.Census.PopAbno};
 }
 
 // The world's counts before any tick of this run, straight from the table.
-SeriesCounts TableCounts() {
+SeriesCounts TableCounts(const World& world) {
   SeriesCounts counts{};
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (Sim.Bugs[n].hp == 0) continue;
+    if (world.Bugs[n].hp == 0) continue;
     ++counts[kRecordTotal];
     static constexpr RecordSeries kByDiet[4] = {kRecordAbno, kRecordHerb, kRecordCarn, kRecordOmni};
-    ++counts[kByDiet[DietOf(n)]];
+    ++counts[kByDiet[DietOf(world, n)]];
   }
   return counts;
 }
@@ -53,34 +53,34 @@ void FlushNowAndThen() {
 const char* const kStatsHeader = "tick,population,herbivores,carnivores,omnivores,abnormal\n";
 
 // A bug's death, as it happens in the tick (its records still hold it).
-void BugDied(int n, DeathCause cause) {
+void BugDied(const World& world, int n, DeathCause cause) {
   if (Experiment.lineage.IsOpen()) {
-    Experiment.lineage.Write(LineageCsvLine(n, LifeEventTick(), cause));
+    Experiment.lineage.Write(LineageCsvLine(world, n, LifeEventTick(world), cause));
   }
-  if (!Experiment.options.treePath.empty()) Experiment.tree.Died(Lineage.bug[n].id);
+  if (!Experiment.options.treePath.empty()) Experiment.tree.Died(world.Lineage.bug[n].id);
 }
 
-void BugHatched(int n) {
-  const LineageEntry& e = Lineage.bug[n];
+void BugHatched(const World& world, int n) {
+  const LineageEntry& e = world.Lineage.bug[n];
   Experiment.tree.Hatched(e.id, e.origin, e.mother != kNoParent, e.mother);
 }
 
 // The living bugs as the tree's start, mothers before daughters (a mother's
 // id is the smaller), each linked to her mother if she lives too.
-void PlantTree() {
+void PlantTree(const World& world) {
   std::vector<int> living;
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (Sim.Bugs[n].hp != 0) living.push_back(n);
+    if (world.Bugs[n].hp != 0) living.push_back(n);
   }
   std::sort(living.begin(), living.end(),
-            [](int a, int b) { return Lineage.bug[a].id < Lineage.bug[b].id; });
-  for (int n : living) BugHatched(n);
+            [&world](int a, int b) { return world.Lineage.bug[a].id < world.Lineage.bug[b].id; });
+  for (int n : living) BugHatched(world, n);
 }
 
 // Hatches and deaths by cause since the run started (unsigned differences,
 // so a ledger that started lower than the record's figures still adds up).
-LifeLedger LivesOfRun() {
-  LifeLedger lives = Lineage.ledger;
+LifeLedger LivesOfRun(const World& world) {
+  LifeLedger lives = world.Lineage.ledger;
   for (int d = 0; d < 4; ++d) {
     lives.births[d] -= Experiment.livesBefore.births[d];
     for (int c = 0; c < kDeathCauses; ++c)
@@ -92,8 +92,8 @@ LifeLedger LivesOfRun() {
 // The births and deaths since the previous line, by diet; taken (cleared)
 // only by a line on the rhythm, so that a run's last line off the rhythm
 // leaves them for the next line of a continued world.
-void FillLives(DietGeneStats stats[4], bool take) {
-  LifeLedger& ledger = Lineage.ledger;
+void FillLives(World& world, DietGeneStats stats[4], bool take) {
+  LifeLedger& ledger = world.Lineage.ledger;
   for (int d = 0; d < 4; ++d) {
     stats[d].births = ledger.birthsSinceLine[d];
     stats[d].deaths = ledger.deathsSinceLine[d];
@@ -103,7 +103,7 @@ void FillLives(DietGeneStats stats[4], bool take) {
   }
 }
 
-void WriteLines(int64_t tick, const SeriesCounts& c, bool onRhythm) {
+void WriteLines(World& world, int64_t tick, const SeriesCounts& c, bool onRhythm) {
   if (Experiment.stats.IsOpen()) {
     Experiment.stats.Write(std::to_string(tick) + "," + std::to_string(c[kRecordTotal]) + "," +
                            std::to_string(c[kRecordHerb]) + "," + std::to_string(c[kRecordCarn]) +
@@ -112,39 +112,39 @@ void WriteLines(int64_t tick, const SeriesCounts& c, bool onRhythm) {
   }
   if (Experiment.genes.IsOpen()) {
     DietGeneStats stats[4];
-    CountGeneStats(stats);
-    FillLives(stats, onRhythm);
+    CountGeneStats(world, stats);
+    FillLives(world, stats, onRhythm);
     Experiment.genes.Write(GenesCsvLines(tick, stats));
   } else if (onRhythm) {
     DietGeneStats unused[4];
-    FillLives(unused, true);
+    FillLives(world, unused, true);
   }
   if (Experiment.geneCounts.IsOpen()) {
     GeneCounts counts;
-    CountGenes(&counts);
+    CountGenes(world, &counts);
     Experiment.geneCounts.Write(GeneCountsCsvLines(tick, counts));
   }
 }
 
-void SampleGenes(int64_t tick) {
+void SampleGenes(const World& world, int64_t tick) {
   DietGeneStats stats[4];
-  CountGeneStats(stats);
+  CountGeneStats(world, stats);
   AddGeneSample(Experiment.geneRecord, GeneSampleOf(tick, stats));
 }
 
-ResumeRecord RecordSoFar() {
+ResumeRecord RecordSoFar(const World& world) {
   ResumeRecord r;
-  r.tick = Shell.TickCount;
+  r.tick = world.TickCount;
   r.ticksRun = Experiment.ticksBefore + Experiment.ticksRun;
   r.firstTick = Experiment.firstTick;
   r.record = Experiment.record;
-  r.lives = LivesOfRun();
+  r.lives = LivesOfRun(world);
   return r;
 }
 
 // The record of the save about to be made, after the one of the save before.
-bool KeepRecordForTheSave(std::string* error) {
-  const std::string line = ResumeRecordJson(RecordSoFar());
+bool KeepRecordForTheSave(const World& world, std::string* error) {
+  const std::string line = ResumeRecordJson(RecordSoFar(world));
   if (!WriteOutputFile(kResumeRecordFile, Experiment.lastRecordLine + line, error)) return false;
   Experiment.lastRecordLine = line;
   return true;
@@ -177,8 +177,8 @@ std::vector<CsvOutput> CsvOutputs() {
 // Each CSV file keeps what it held up to the loaded world's tick (nothing
 // for a new world) and gets its header if that left none; the summary and
 // plot take up the record the save left, when it is of this tick.
-bool ResumeOutputs(std::string* error) {
-  const uint32_t tick = Shell.TickCount;
+bool ResumeOutputs(const World& world, std::string* error) {
+  const uint32_t tick = world.TickCount;
   const bool continued = tick > 0;
   for (const CsvOutput& o : CsvOutputs()) {
     if (o.path.empty()) continue;
@@ -199,9 +199,10 @@ bool ResumeOutputs(std::string* error) {
     Experiment.firstTick = r.firstTick;
     // The ledger counts from the load; the run's lives so far come on top.
     for (int d = 0; d < 4; ++d) {
-      Experiment.livesBefore.births[d] = Lineage.ledger.births[d] - r.lives.births[d];
+      Experiment.livesBefore.births[d] = world.Lineage.ledger.births[d] - r.lives.births[d];
       for (int c = 0; c < kDeathCauses; ++c) {
-        Experiment.livesBefore.deaths[d][c] = Lineage.ledger.deaths[d][c] - r.lives.deaths[d][c];
+        Experiment.livesBefore.deaths[d][c] =
+            world.Lineage.ledger.deaths[d][c] - r.lives.deaths[d][c];
       }
     }
   }
@@ -224,13 +225,14 @@ bool WriteChart(const std::string& path, const std::string& png, const char* wha
 }
 
 // The leaves' names: id and diet.
-std::string TreeText() {
+std::string TreeText(const World& world) {
   std::unordered_map<uint32_t, std::string> names;
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (Sim.Bugs[n].hp == 0) continue;
-    names[Lineage.bug[n].id] = std::to_string(Lineage.bug[n].id) + "-" + DietName(DietOf(n));
+    if (world.Bugs[n].hp == 0) continue;
+    names[world.Lineage.bug[n].id] =
+        std::to_string(world.Lineage.bug[n].id) + "-" + DietName(DietOf(world, n));
   }
-  return Experiment.tree.Newick(Shell.TickCount, names);
+  return Experiment.tree.Newick(world.TickCount, names);
 }
 
 bool CloseOutput(OutputStream& stream, std::string* errors) {
@@ -311,27 +313,27 @@ bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error)
   return true;
 }
 
-void StartExperimentRun() {
+void StartExperimentRun(World& world) {
   Experiment.running = true;
   Experiment.loopStarted = true;
   Experiment.ticksRun = 0;
-  Experiment.firstTick = Shell.TickCount;
-  Experiment.lastTick = Shell.TickCount;
+  Experiment.firstTick = world.TickCount;
+  Experiment.lastTick = world.TickCount;
   Experiment.lastTickWritten = true;
-  const SeriesCounts before = TableCounts();
-  StartRecord(Experiment.record, Shell.TickCount, before);
+  const SeriesCounts before = TableCounts(world);
+  StartRecord(Experiment.record, world.TickCount, before);
   // A new world's run counts its first generation's hatching too.
-  Experiment.livesBefore = Shell.TickCount == 0 ? LifeLedger{} : Lineage.ledger;
-  if (!Experiment.options.treePath.empty()) PlantTree();
+  Experiment.livesBefore = world.TickCount == 0 ? LifeLedger{} : world.Lineage.ledger;
+  if (!Experiment.options.treePath.empty()) PlantTree(world);
   if (Experiment.options.resumeOutputs) {
     std::string error;
-    if (!ResumeOutputs(&error)) Plat().ErrorWrite("larvium: " + error + "\n");
+    if (!ResumeOutputs(world, &error)) Plat().ErrorWrite("larvium: " + error + "\n");
   }
   // A new world's files start with the world as it was made, so that a time
   // series starts where the world does.  A continued world's earlier lines
   // are those of the run that saved it.
-  if (Shell.TickCount == 0) WriteLines(0, before, true);
-  if (!Experiment.options.genePlotPath.empty()) SampleGenes(Shell.TickCount);
+  if (world.TickCount == 0) WriteLines(world, 0, before, true);
+  if (!Experiment.options.genePlotPath.empty()) SampleGenes(world, world.TickCount);
   Experiment.started = std::chrono::steady_clock::now();
 }
 
@@ -342,15 +344,15 @@ void FlushExperimentOutputs() {
   }
 }
 
-void NoteExperimentSaving() {
+void NoteExperimentSaving(const World& world) {
   if (!Experiment.options.resumeOutputs || !Experiment.running) return;
   std::string error;
-  if (!KeepRecordForTheSave(&error)) Plat().ErrorWrite("larvium: " + error + "\n");
+  if (!KeepRecordForTheSave(world, &error)) Plat().ErrorWrite("larvium: " + error + "\n");
 }
 
-void RecordExperimentTick() {
-  const int64_t tick = Shell.TickCount;
-  const SeriesCounts counts = CensusCounts();
+void RecordExperimentTick(World& world) {
+  const int64_t tick = world.TickCount;
+  const SeriesCounts counts = CensusCounts(world);
   ++Experiment.ticksRun;
   Experiment.lastTick = tick;
   Experiment.lastCounts = counts;
@@ -359,11 +361,11 @@ void RecordExperimentTick() {
   // lines of the run before it.
   Experiment.lastTickWritten = tick % static_cast<int64_t>(Experiment.options.statsEvery) == 0;
   if (Experiment.lastTickWritten) {
-    WriteLines(tick, counts, true);
+    WriteLines(world, tick, counts, true);
     FlushNowAndThen();
   }
   if (!Experiment.options.genePlotPath.empty() && GeneRecordWants(Experiment.geneRecord, tick)) {
-    SampleGenes(tick);
+    SampleGenes(world, tick);
   }
   if (Experiment.progress.on) {
     const std::string text =
@@ -373,20 +375,20 @@ void RecordExperimentTick() {
   }
 }
 
-void EndExperimentRun() {
+void EndExperimentRun(World& world) {
   if (!Experiment.running) return;
   Experiment.running = false;
   Experiment.loopSeconds = SecondsSince(Experiment.started);
   if (!Experiment.lastTickWritten) {
     // The bug table is as the last tick left it.
-    WriteLines(Experiment.lastTick, Experiment.lastCounts, false);
+    WriteLines(world, Experiment.lastTick, Experiment.lastCounts, false);
     Experiment.lastTickWritten = true;
   }
-  if (!Experiment.options.genePlotPath.empty()) SampleGenes(Experiment.lastTick);
+  if (!Experiment.options.genePlotPath.empty()) SampleGenes(world, Experiment.lastTick);
   if (Experiment.lineage.IsOpen()) {
     for (int n = 1; n <= kMaxBugs; ++n) {
-      if (Sim.Bugs[n].hp != 0) {
-        Experiment.lineage.Write(LineageCsvLine(n, std::nullopt, DeathCause::kWounds));
+      if (world.Bugs[n].hp != 0) {
+        Experiment.lineage.Write(LineageCsvLine(world, n, std::nullopt, DeathCause::kWounds));
       }
     }
   }
@@ -411,26 +413,28 @@ std::optional<uint64_t> TicksRequested() {
 
 }  // namespace
 
-bool FinishExperimentOutputs(uint64_t seed, const RunEnding& ending, std::string* errors) {
-  EndExperimentRun();
+bool FinishExperimentOutputs(World& world, uint64_t seed, const RunEnding& ending,
+                             std::string* errors) {
+  EndExperimentRun(world);
   bool ok = true;
   for (OutputStream* s :
        {&Experiment.stats, &Experiment.genes, &Experiment.lineage, &Experiment.geneCounts}) {
     ok = CloseOutput(*s, errors) && ok;
   }
-  const LifeLedger lives = LivesOfRun();
+  const LifeLedger lives = LivesOfRun(world);
   std::string error;
-  if (Experiment.options.resumeOutputs && Experiment.loopStarted && !KeepRecordForTheSave(&error)) {
+  if (Experiment.options.resumeOutputs && Experiment.loopStarted &&
+      !KeepRecordForTheSave(world, &error)) {
     *errors += error + "\n";
     ok = false;
   }
   if (!Experiment.options.summaryPath.empty()) {
     RunSummaryInput input;
     input.seed = seed;
-    input.config = Sim.Config;
+    input.config = world.Config;
     input.ticksRequested = TicksRequested();
     input.ticksRun = Experiment.ticksBefore + Experiment.ticksRun;
-    input.finalTick = Shell.TickCount;
+    input.finalTick = world.TickCount;
     input.ending = ending;
     input.wallSeconds = Experiment.loopSeconds;
     input.record = &Experiment.record;
@@ -441,7 +445,7 @@ bool FinishExperimentOutputs(uint64_t seed, const RunEnding& ending, std::string
     }
   }
   const std::string title =
-      RunPlotTitle(seed, Experiment.firstTick, ExperimentLastTick(), Sim.Config);
+      RunPlotTitle(seed, Experiment.firstTick, ExperimentLastTick(), world.Config);
   if (!Experiment.options.plotPath.empty()) {
     ok = WriteChart(Experiment.options.plotPath, RunPlotPng(Experiment.record.plot, title),
                     "the plot", errors) &&
@@ -454,7 +458,7 @@ bool FinishExperimentOutputs(uint64_t seed, const RunEnding& ending, std::string
          ok;
   }
   if (!Experiment.options.treePath.empty() &&
-      !WriteOutputFile(Experiment.options.treePath, TreeText(), &error)) {
+      !WriteOutputFile(Experiment.options.treePath, TreeText(world), &error)) {
     *errors += error + "\n";
     ok = false;
   }

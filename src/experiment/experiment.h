@@ -16,7 +16,7 @@
 #include "experiment/progress_line.h"
 #include "experiment/run_summary.h"
 #include "platform/output_file.h"
-#include "sim/lineage.h"
+#include "sim/world.h"
 
 struct ExperimentOptions {
   uint64_t statsEvery = 1;  // a --stats and --genes line every so many ticks, and the last
@@ -68,18 +68,22 @@ bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error)
 void FlushExperimentOutputs();
 // The world is about to be saved (an autosave): with resumable outputs, what
 // a run continuing it will take up is written beside it first.
-void NoteExperimentSaving();
+void NoteExperimentSaving(const World& world);
 
 // The main loop is about to run its first tick on the world as it stands.
-void StartExperimentRun();
+// These read the world and take from its lineage's ledger the births and
+// deaths since the statistics' last line (the only thing they write, which
+// no rule reads).
+void StartExperimentRun(World& world);
 // After each tick's census.
-void RecordExperimentTick();
+void RecordExperimentTick(World& world);
 // The main loop has ended: stops the clock, writes the last tick's lines if
 // the rhythm skipped them and clears the progress line.
-void EndExperimentRun();
+void EndExperimentRun(World& world);
 // Finishes the CSV files and writes the summary and the plot (each complete
 // or not at all).  Returns false with one line per failed output in `errors`.
-bool FinishExperimentOutputs(uint64_t seed, const RunEnding& ending, std::string* errors);
+bool FinishExperimentOutputs(World& world, uint64_t seed, const RunEnding& ending,
+                             std::string* errors);
 // A run that ended early (a fatal error once the main loop ran) keeps the CSV
 // lines it wrote and has no summary or plot; before the main loop, nothing is
 // replaced.

@@ -18,11 +18,11 @@ void AppendUnsigned(std::string& text, uint64_t value) {
 
 }  // namespace
 
-void CountGenes(GeneCounts* out) {
+void CountGenes(const World& world, GeneCounts* out) {
   *out = GeneCounts{};
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (Sim.Bugs[n].hp == 0) continue;
-    const BugExtRec& e = Sim.BugExt[n];
+    if (world.Bugs[n].hp == 0) continue;
+    const BugExtRec& e = world.BugExt[n];
     const unsigned g = e.genes, t = e.traits;
     const int diet = (t >> 6) & 3;
     auto& c = out->count[diet];

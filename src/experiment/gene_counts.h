@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/world.h"
+
 constexpr int kCountedGenes = 8;  // str, con, dex, int, spd, vis, hunger, maturation
 constexpr int kGeneValueSlots = 16;
 
@@ -17,7 +19,7 @@ struct GeneCounts {
   uint32_t members[4] = {};
 };
 
-void CountGenes(GeneCounts* out);
+void CountGenes(const World& world, GeneCounts* out);
 
 std::string GeneCountsCsvHeader();
 std::string GeneCountsCsvLines(int64_t tick, const GeneCounts& counts);

@@ -22,8 +22,9 @@ std::string LineageCsvHeader() {
          "int,spd,vis,hunger,maturation,colour,generation,cause\n";
 }
 
-std::string LineageCsvLine(int n, std::optional<uint32_t> destruction, DeathCause cause) {
-  const LineageEntry& e = Lineage.bug[n];
+std::string LineageCsvLine(const World& world, int n, std::optional<uint32_t> destruction,
+                           DeathCause cause) {
+  const LineageEntry& e = world.Lineage.bug[n];
   const bool root = e.mother == kNoParent || e.father == kNoParent;
   std::string line;
   line.reserve(96);
@@ -43,10 +44,11 @@ std::string LineageCsvLine(int n, std::optional<uint32_t> destruction, DeathCaus
   } else {
     line += ",,";
   }
-  line += DietName(DietOf(n));
-  line += GenderOf(n) ? ",male," : ",female,";
-  for (int gene : {GeneSTR(n), GeneCON(n), GeneDEX(n), GeneINT(n), GeneSPD(n), GeneVIS(n),
-                   HungerGeneOf(n), MaturationGeneOf(n), ColourCodeOf(n)}) {
+  line += DietName(DietOf(world, n));
+  line += GenderOf(world, n) ? ",male," : ",female,";
+  for (int gene : {GeneSTR(world, n), GeneCON(world, n), GeneDEX(world, n), GeneINT(world, n),
+                   GeneSPD(world, n), GeneVIS(world, n), HungerGeneOf(world, n),
+                   MaturationGeneOf(world, n), ColourCodeOf(world, n)}) {
     AppendNumber(line, static_cast<uint64_t>(gene));
   }
   AppendNumber(line, e.generation);

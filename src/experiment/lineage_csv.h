@@ -9,14 +9,15 @@
 #include <optional>
 #include <string>
 
-#include "sim/lineage.h"
+#include "sim/world.h"
 
 std::string LineageCsvHeader();
 
 // The line of slot n's bug (its records and lineage entry as they are):
 // dead at `destruction` of `cause`, or alive at the end when no destruction
 // tick is given.
-std::string LineageCsvLine(int n, std::optional<uint32_t> destruction, DeathCause cause);
+std::string LineageCsvLine(const World& world, int n, std::optional<uint32_t> destruction,
+                           DeathCause cause);
 
 // "wounds", "starvation", "old-age", "evicted".
 const char* DeathCauseName(DeathCause cause);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "program/random.h"
-#include "program/shell_state.h"
 #include "sim/lineage.h"
 #include "sim/world.h"
 
@@ -40,30 +39,31 @@ uint64_t Get64(const uint8_t* at) {
 
 // TickCount - age, the tick a bug of that age hatched in if it had no tick
 // of its own in the tick it hatched in.
-int64_t HatchedIfLate(int n) {
-  return static_cast<int64_t>(Shell.TickCount) - Sim.Bugs[n].age;
+int64_t HatchedIfLate(const World& world, int n) {
+  return static_cast<int64_t>(world.TickCount) - world.Bugs[n].age;
 }
 
 }  // namespace
 
-void EncodeRunBlock(uint8_t block[kRunBlockBytes]) {
+void EncodeRunBlock(const World& world, uint8_t block[kRunBlockBytes]) {
+  const LineageTable& lineage = world.Lineage;
   std::memset(block, 0, kRunBlockBytes);
   std::memcpy(block, "LVRN", 4);
   Put16(block + 4, kFormat);
   Put16(block + 6, kHasGenerator);
-  Put64(block + 8, Rng.counter);
-  Put32(block + 16, Shell.TickCount);
-  Put32(block + 20, Lineage.nextId);
+  Put64(block + 8, world.Rng.counter);
+  Put32(block + 16, world.TickCount);
+  Put32(block + 20, lineage.nextId);
   for (int d = 0; d < 4; ++d) {
-    Put32(block + 26 + 4 * d, Lineage.ledger.birthsSinceLine[d]);
-    Put32(block + 42 + 4 * d, Lineage.ledger.deathsSinceLine[d]);
+    Put32(block + 26 + 4 * d, lineage.ledger.birthsSinceLine[d]);
+    Put32(block + 42 + 4 * d, lineage.ledger.deathsSinceLine[d]);
   }
   uint16_t records = 0;
   uint8_t* at = block + kRunBlockHeaderBytes;
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (Sim.Bugs[n].hp == 0) continue;
-    const LineageEntry& e = Lineage.bug[n];
-    const int64_t late = HatchedIfLate(n);
+    if (world.Bugs[n].hp == 0) continue;
+    const LineageEntry& e = lineage.bug[n];
+    const int64_t late = HatchedIfLate(world, n);
     const int64_t early = static_cast<int64_t>(e.origin) - late;  // 0 or 1 for an offspring
     const bool root = e.mother == kNoParent || e.father == kNoParent || early < 0 || early > 1;
     uint16_t bits =
@@ -88,36 +88,37 @@ void EncodeRunBlock(uint8_t block[kRunBlockBytes]) {
   Put64(block + 64, StartSeed());
 }
 
-bool DecodeRunBlock(const uint8_t* block, size_t size, LoadedRunBlock* loaded) {
+bool DecodeRunBlock(World& world, const uint8_t* block, size_t size, LoadedRunBlock* loaded) {
   *loaded = LoadedRunBlock{};
-  ResetLineage();
-  const auto refuse = [] {
-    ResetLineage();
-    RootLivingBugs();
+  ResetLineage(world);
+  LineageTable& lineage = world.Lineage;
+  const auto refuse = [&world] {
+    ResetLineage(world);
+    RootLivingBugs(world);
     return false;
   };
   if (block == nullptr || size < kRunBlockHeaderBytes || std::memcmp(block, "LVRN", 4) != 0 ||
-      Get16(block + 4) != kFormat || Get32(block + 16) != Shell.TickCount) {
+      Get16(block + 4) != kFormat || Get32(block + 16) != world.TickCount) {
     return refuse();
   }
   const size_t records = Get16(block + 24);
   if (records > kMaxBugs || kRunBlockHeaderBytes + records * kRunBlockRecordBytes > size) {
     return refuse();
   }
-  Lineage.nextId = Get32(block + 20);
+  lineage.nextId = Get32(block + 20);
   for (int d = 0; d < 4; ++d) {
-    Lineage.ledger.birthsSinceLine[d] = Get32(block + 26 + 4 * d);
-    Lineage.ledger.deathsSinceLine[d] = Get32(block + 42 + 4 * d);
+    lineage.ledger.birthsSinceLine[d] = Get32(block + 26 + 4 * d);
+    lineage.ledger.deathsSinceLine[d] = Get32(block + 42 + 4 * d);
   }
   bool named[kBugSlots] = {};
   int previous = 0;
   const uint8_t* at = block + kRunBlockHeaderBytes;
   for (size_t r = 0; r < records; ++r, at += kRunBlockRecordBytes) {
     const int n = Get16(at);
-    if (n <= previous || n > kMaxBugs || Sim.Bugs[n].hp == 0) return refuse();
+    if (n <= previous || n > kMaxBugs || world.Bugs[n].hp == 0) return refuse();
     previous = n;
     named[n] = true;
-    LineageEntry& e = Lineage.bug[n];
+    LineageEntry& e = lineage.bug[n];
     const uint16_t bits = Get16(at + 14);
     e.id = Get32(at + 2);
     e.generation = bits & kGenerationMask;
@@ -127,17 +128,17 @@ bool DecodeRunBlock(const uint8_t* block, size_t size, LoadedRunBlock* loaded) {
     } else {
       e.mother = Get32(at + 6);
       e.father = Get32(at + 10);
-      const int64_t origin = HatchedIfLate(n) + ((bits & kFirstTickFlag) ? 1 : 0);
+      const int64_t origin = HatchedIfLate(world, n) + ((bits & kFirstTickFlag) ? 1 : 0);
       e.origin = static_cast<uint32_t>(origin < 0 ? 0 : origin);
     }
   }
   // A live bug the block does not name (the file was edited) starts a line
   // of its own.
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (Sim.Bugs[n].hp == 0 || named[n]) continue;
-    Lineage.bug[n] = LineageEntry{};
-    Lineage.bug[n].id = Lineage.nextId++;
-    Lineage.bug[n].origin = Shell.TickCount;
+    if (world.Bugs[n].hp == 0 || named[n]) continue;
+    lineage.bug[n] = LineageEntry{};
+    lineage.bug[n].id = lineage.nextId++;
+    lineage.bug[n].origin = world.TickCount;
   }
   loaded->present = true;
   loaded->hasGenerator = (Get16(block + 6) & kHasGenerator) != 0;

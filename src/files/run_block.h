@@ -27,6 +27,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sim/world.h"
+
 constexpr const char* kRunBlockName = "LV-RUN.DAT";
 constexpr size_t kRunBlockHeaderBytes = 72;
 constexpr size_t kRunBlockRecordBytes = 16;
@@ -41,9 +43,9 @@ struct LoadedRunBlock {
 };
 
 // From the Lineage table, the generator and the tick count.
-void EncodeRunBlock(uint8_t block[kRunBlockBytes]);
+void EncodeRunBlock(const World& world, uint8_t block[kRunBlockBytes]);
 // Into the Lineage table (after the bug tables and the state block are in
 // memory and repaired): a live bug the block does not name becomes a root.
 // False, with the table rooted afresh, when the block is not one of this
 // state (another tick, a slot out of order or free, a bad magic).
-bool DecodeRunBlock(const uint8_t* block, size_t size, LoadedRunBlock* loaded);
+bool DecodeRunBlock(World& world, const uint8_t* block, size_t size, LoadedRunBlock* loaded);

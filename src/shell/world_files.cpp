@@ -8,6 +8,7 @@
 #include "files/saved_simulation.h"
 #include "platform/platform.h"
 #include "program/random.h"
+#include "program/shell_state.h"
 #include "shell/run_control.h"
 #include "sim/world.h"
 #include "text/format.h"
@@ -26,16 +27,42 @@ std::string Shown(const std::string& moved) {
 // sequence is as unpredictable as one seeded from the clock, and the same as
 // the unbroken run's).  With --seed the world is seeded afresh as always,
 // and its chains rebuilt as a load always did.
-void TakeUpSavedGenerator() {
+void TakeUpSavedGenerator(World& world) {
   Run.continuedExactly = false;
   if (SavedSim.run.hasGenerator && !HaveFixedSeed()) {
-    RestoreRandomState(SavedSim.run.generator, SavedSim.run.seed);
+    RestoreRandomState(world.Rng, SavedSim.run.generator, SavedSim.run.seed);
     Run.continuedExactly = SavedSim.chainsAsSaved;
   }
-  if (SavedSim.chainsAsSaved && !Run.continuedExactly) RebuildCellIndex();
+  if (SavedSim.chainsAsSaved && !Run.continuedExactly) RebuildCellIndex(world);
 }
 
 }  // namespace
+
+SavedView SavedViewOfShell() {
+  SavedView view;
+  view.TrackedBug = Shell.TrackedBug;
+  view.ViewX = Shell.ViewX;
+  view.ViewY = Shell.ViewY;
+  view.LocatorCellX = Shell.LocatorCellX;
+  view.LocatorCellY = Shell.LocatorCellY;
+  view.TimingControl = Shell.TimingControl;
+  view.GraphicsOn = Shell.GraphicsOn;
+  view.ViewMode = Shell.ViewMode;
+  view.WatchTimeScale = Shell.WatchTimeScale;
+  return view;
+}
+
+void TakeSavedView(const SavedView& view) {
+  Shell.TrackedBug = view.TrackedBug;
+  Shell.ViewX = view.ViewX;
+  Shell.ViewY = view.ViewY;
+  Shell.LocatorCellX = view.LocatorCellX;
+  Shell.LocatorCellY = view.LocatorCellY;
+  Shell.TimingControl = view.TimingControl;
+  Shell.GraphicsOn = view.GraphicsOn;
+  Shell.ViewMode = view.ViewMode;
+  Shell.WatchTimeScale = view.WatchTimeScale;
+}
 
 bool LockSavedWorld() {
   int fd = -1;
@@ -85,11 +112,13 @@ bool SavedWorldOffered() {
 
 bool LoadSavedWorld(std::string* error) {
   LoadReport report;
-  const LoadStatus status = LoadSimulationFrom(SavedWorldFile(), &report);
+  SavedView view;
+  const LoadStatus status = LoadSimulationFrom(ProgramWorld(), view, SavedWorldFile(), &report);
   if (status == LoadStatus::kLoaded) {
+    TakeSavedView(view);
     // What the load repaired is told on the console once graphics end.
     for (const std::string& line : report.lines) Run.afterGraphicsMessage += line + "\n";
-    TakeUpSavedGenerator();
+    TakeUpSavedGenerator(ProgramWorld());
     return true;
   }
   *error =
@@ -136,7 +165,12 @@ std::vector<std::string> ScreenLines(const std::string& text, size_t width) {
 }
 
 void GenerateNewWorld() {
-  GenerateWorld();
+  // A new world is shown from its start: nothing tracked, the viewport, the
+  // hours scale.
+  Shell.TrackedBug = 0;
+  Shell.ViewMode = 0;
+  Shell.WatchTimeScale = 0;
+  GenerateWorld(ProgramWorld());
 }
 
 bool SaveWorld(std::string* error) {
@@ -146,7 +180,7 @@ bool SaveWorld(std::string* error) {
              "as it was.";
     return false;
   }
-  return SaveSimulation(error);
+  return SaveSimulation(ProgramWorld(), SavedViewOfShell(), error);
 }
 
 void StartAutosave() {
@@ -164,7 +198,7 @@ void AutosaveIfDue() {
   // resumed run would continue from.
   FlushExperimentOutputs();
   if (replaceable && !Run.keepSaveAsItIs) {
-    NoteExperimentSaving();
+    NoteExperimentSaving(ProgramWorld());
     if (!SaveWorld(&error)) Plat().ErrorWrite("larvium: autosave failed: " + error + "\n");
   }
   // Counted from the end of this save, so that a slow disk cannot make the

@@ -1,17 +1,17 @@
 // Births and deaths, for whoever follows a run's lives (the experiment's
-// lineage and counts).  The simulation calls through this table at each hatch,
+// lineage and tree).  The simulation calls through this table at each hatch,
 // death and eviction; with nothing installed each call is one predictable
-// test.  An entry may only read the tables: it runs in the middle of a tick.
+// test.  An entry may only read the world: it runs in the middle of a tick.
 #pragma once
 
-#include "sim/lineage.h"
+#include "sim/world.h"
 
 struct SimLifeEvents {
   // Slot n has just been hatched into; its lineage entry is filled in.
-  void (*hatched)(int n) = nullptr;
+  void (*hatched)(const World& world, int n) = nullptr;
   // Slot n's bug has just died or been evicted; its records and lineage
   // entry still describe it.
-  void (*died)(int n, DeathCause cause) = nullptr;
+  void (*died)(const World& world, int n, DeathCause cause) = nullptr;
 };
 
 extern SimLifeEvents LifeEvents;

@@ -1,55 +1,53 @@
 #include "sim/lineage.h"
 
-#include "program/shell_state.h"
 #include "sim/life_seam.h"
 
-LineageTable Lineage;
 SimLifeEvents LifeEvents;
-
-void ResetLineage() {
-  Lineage = LineageTable{};
-}
 
 void ResetLifeEvents() {
   LifeEvents = SimLifeEvents{};
 }
 
-uint32_t LifeEventTick() {
-  return Shell.TickCount + (Live.inStep ? 1u : 0u);
+void ResetLineage(World& world) {
+  world.Lineage = LineageTable{};
 }
 
-void NoteLineageHatch(int n, int father, int mother) {
-  LineageEntry& e = Lineage.bug[n];
-  e.id = Lineage.nextId++;
-  e.origin = LifeEventTick();
+uint32_t LifeEventTick(const World& world) {
+  return world.TickCount + (world.Live.inStep ? 1u : 0u);
+}
+
+void NoteLineageHatch(World& world, int n, int father, int mother) {
+  LineageTable& lineage = world.Lineage;
+  LineageEntry& e = lineage.bug[n];
+  e.id = lineage.nextId++;
+  e.origin = LifeEventTick(world);
   if (father <= 0 || mother <= 0) {
     e.mother = e.father = kNoParent;
     e.generation = 0;
   } else {
-    const LineageEntry& f = Lineage.bug[father];
-    const LineageEntry& m = Lineage.bug[mother];
+    const LineageEntry& f = lineage.bug[father];
+    const LineageEntry& m = lineage.bug[mother];
     e.mother = m.id;
     e.father = f.id;
     e.generation = (f.generation > m.generation ? f.generation : m.generation) + 1;
   }
-  const int diet = DietOf(n);
-  ++Lineage.ledger.births[diet];
-  ++Lineage.ledger.birthsSinceLine[diet];
+  const int diet = DietOf(world, n);
+  ++lineage.ledger.births[diet];
+  ++lineage.ledger.birthsSinceLine[diet];
 }
 
-void NoteLineageDeath(int n, DeathCause cause) {
-  const int diet = DietOf(n);
-  ++Lineage.ledger.deaths[diet][static_cast<int>(cause)];
-  ++Lineage.ledger.deathsSinceLine[diet];
+void NoteLineageDeath(World& world, int n, DeathCause cause) {
+  const int diet = DietOf(world, n);
+  ++world.Lineage.ledger.deaths[diet][static_cast<int>(cause)];
+  ++world.Lineage.ledger.deathsSinceLine[diet];
 }
 
-void RootLivingBugs() {
-  const uint32_t now = Shell.TickCount;
+void RootLivingBugs(World& world) {
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (Sim.Bugs[n].hp == 0) continue;
-    LineageEntry& e = Lineage.bug[n];
+    if (world.Bugs[n].hp == 0) continue;
+    LineageEntry& e = world.Lineage.bug[n];
     e = LineageEntry{};
-    e.id = Lineage.nextId++;
-    e.origin = now;
+    e.id = world.Lineage.nextId++;
+    e.origin = world.TickCount;
   }
 }

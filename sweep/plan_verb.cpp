@@ -57,10 +57,16 @@ std::string PlanFileFirst(const Args& args, PlanRequest& r) {
   return {};
 }
 
+// As larvium takes them: whole minutes and at most three decimals.
 std::string TakeMinutes(const std::string& text, double* minutes) {
-  char* end = nullptr;
-  *minutes = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !(*minutes > 0) || *minutes > 1e6) {
+  const size_t dot = text.find('.');
+  const bool digits =
+      !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos &&
+      text.find('.', dot == std::string::npos ? dot : dot + 1) == std::string::npos &&
+      (dot == std::string::npos ||
+       (dot > 0 && text.size() - dot - 1 >= 1 && text.size() - dot - 1 <= 3));
+  *minutes = digits ? std::strtod(text.c_str(), nullptr) : 0;
+  if (!digits || !(*minutes > 0) || *minutes > 1e6) {
     return "bad --autosave '" + text + "' (minutes above 0, such as 10 or 0.5)";
   }
   return {};

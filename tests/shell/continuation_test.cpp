@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,18 +15,12 @@
 #include "platform/headless/headless_platform.h"
 #include "shell/options.h"
 #include "shell/session.h"
+#include "support/file_contents.h"
 #include "support/working_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 const char* const kCompared[] = {"Larvium.SIM", "s.csv", "g.csv", "gc.csv", "l.csv", "p.png"};
 
@@ -63,7 +56,7 @@ class Continuation : public WorkingFolderTest {
 
   // The summary without what the clock decides.
   static nlohmann::json Figures(const fs::path& file) {
-    nlohmann::json j = nlohmann::json::parse(ReadFile(file));
+    nlohmann::json j = nlohmann::json::parse(ReadFileText(file));
     j.erase("wall_seconds");
     j.erase("ticks_per_second");
     return j;
@@ -100,7 +93,7 @@ TEST_F(Continuation, PiecesOfARunEqualTheUnbrokenRun) {
       RunIn(pieces, {"--continue", "--to-tick", std::to_string(c.stops[i])}, {});
     }
     for (const char* file : kCompared) {
-      const std::string a = ReadFile(whole / file), b = ReadFile(pieces / file);
+      const std::string a = ReadFileText(whole / file), b = ReadFileText(pieces / file);
       EXPECT_FALSE(a.empty()) << file;
       EXPECT_TRUE(a == b) << file << " differs (" << a.size() << " and " << b.size() << " bytes)";
     }
@@ -119,13 +112,14 @@ TEST_F(Continuation, LinesAfterTheSaveAreCutBackAndASeedStartsAfresh) {
   }
   RunIn("cut", {"--continue", "--to-tick", "1400"}, {});
   for (const char* file : {"s.csv", "l.csv", "Larvium.SIM"}) {
-    EXPECT_TRUE(ReadFile("whole" / fs::path(file)) == ReadFile("cut" / fs::path(file))) << file;
+    EXPECT_TRUE(ReadFileText("whole" / fs::path(file)) == ReadFileText("cut" / fs::path(file)))
+        << file;
   }
   // --seed on a continued world seeds it afresh, as it always did: another
   // world than the unbroken one.
   RunIn("seeded", {"--new", "--seed", "9", "--ticks", "1000"}, {});
   RunIn("seeded", {"--continue", "--seed", "9", "--to-tick", "1400"}, {});
-  EXPECT_FALSE(ReadFile("whole/Larvium.SIM") == ReadFile("seeded/Larvium.SIM"));
+  EXPECT_FALSE(ReadFileText("whole/Larvium.SIM") == ReadFileText("seeded/Larvium.SIM"));
 }
 
 }  // namespace

@@ -198,6 +198,7 @@ struct RepairContext {
   const World* world = nullptr;      // the world loaded, for the bugs' own bounds
   const uint8_t* version = nullptr;  // the file's version text
   const uint8_t* block = nullptr;    // the block as the file holds it
+  size_t found = 0;                  // and how many of its bytes the file held
   const bool* live = nullptr;        // by record number: the record is a live bug's
   int changed[kRepairLines] = {};    // values changed, by report line
 };

@@ -51,22 +51,24 @@ LoadStatus LoadOpenContainer(SavedSubject subject, Container& c, const std::stri
   // A block the file lacks, or holds only in part, reads as zeros.
   SavedImages images;
   std::vector<std::string> problems;
+  // A file holding none of the saved layout's blocks holds no simulation.
   bool anyFound = false;
   for (size_t k = 0; k < blocks.size(); ++k) {
     const SavedBlock& block = blocks[k];
     const BlockEntry entry = LookUpBlock(c, block.name);
-    anyFound = anyFound || entry.found;
-    if (!block.needed) {
-      if (entry.found) LoadBlock(c, block.name, images.Block(k), block.bytes);
+    if (block.kind != SavedBlockKind::kLarviumsOwn) anyFound = anyFound || entry.found;
+    if (block.kind != SavedBlockKind::kNeeded) {
+      if (entry.found) images.found[k] = LoadBlock(c, block.name, images.Block(k), block.bytes);
       continue;
     }
     std::string problem = BlockProblem(entry, c.fileSize, block);
     if (problem.empty()) {
       // A read error is told on the console by the read itself.
-      const size_t got = LoadBlock(c, block.name, images.Block(k), block.bytes);
-      if (got < block.bytes) {
+      images.found[k] = LoadBlock(c, block.name, images.Block(k), block.bytes);
+      if (images.found[k] < block.bytes) {
         problem = "block " + std::string(block.name) + " could be read only in part (" +
-                  std::to_string(got) + " of " + std::to_string(block.bytes) + " bytes)";
+                  std::to_string(images.found[k]) + " of " + std::to_string(block.bytes) +
+                  " bytes)";
       }
     }
     if (!problem.empty()) problems.push_back(problem);
@@ -80,9 +82,16 @@ LoadStatus LoadOpenContainer(SavedSubject subject, Container& c, const std::stri
     report->lines.push_back(DamageLine(name, problems));
     return LoadStatus::kUnreadable;
   }
-  for (size_t k = 0; k < blocks.size(); ++k) blocks[k].decode(subject, images.Block(k));
+  for (size_t k = 0; k < blocks.size(); ++k) {
+    if (blocks[k].decode != nullptr) blocks[k].decode(subject, images.Block(k));
+  }
   RepairLoadedSimulation(subject, images, report);
-  RebuildCellIndex(subject.world);
+  // Chains saved with the run's own block are those the next tick would
+  // have walked: kept, since a rebuild orders each chain afresh, and which
+  // of two bugs at one distance a bug sees first follows that order.
+  SavedSim.chainsAsSaved =
+      SavedSim.run.present && SavedSim.run.hasGenerator && CellIndexMatchesBugs(subject.world);
+  if (!SavedSim.chainsAsSaved) RebuildCellIndex(subject.world);
   return LoadStatus::kLoaded;
 }
 

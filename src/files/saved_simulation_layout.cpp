@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "files/run_block.h"
 #include "files/saved_simulation.h"
 #include "sim/world.h"
 
@@ -196,19 +197,24 @@ void DecodeVersion(SavedSubject&, const uint8_t* image) {
   std::memcpy(SavedSim.SavedVersion, image, kSavedVersionBytes);
 }
 
-// The three grids, the two tables and the state block: a simulation needs
-// every byte of each.  A file without the version text is older than every
-// version.
+constexpr SavedBlockKind kNeeded = SavedBlockKind::kNeeded;
+
+// The saved layout's seven blocks, then Larvium's own.  A simulation needs
+// every byte of the three grids, the two tables and the state block; a file
+// without the version text is older than every version.
 constexpr SavedBlock kBlocks[] = {
-    {"L1-ALT.MAP", kCellCount, true, EncodeGrid<0>, DecodeGrid<0>, nullptr},
-    {"L1-FOOD.MAP", kCellCount, true, EncodeGrid<1>, DecodeGrid<1>, nullptr},
-    {"L1-BUG.MAP", kCellCount, true, EncodeGrid<2>, DecodeGrid<2>, nullptr},
-    {"L1-BUG.DAT", kBugTableBytes, true, EncodeWorldBlock<EncodeBugTable>,
+    {"L1-ALT.MAP", kCellCount, kNeeded, EncodeGrid<0>, DecodeGrid<0>, nullptr},
+    {"L1-FOOD.MAP", kCellCount, kNeeded, EncodeGrid<1>, DecodeGrid<1>, nullptr},
+    {"L1-BUG.MAP", kCellCount, kNeeded, EncodeGrid<2>, DecodeGrid<2>, nullptr},
+    {"L1-BUG.DAT", kBugTableBytes, kNeeded, EncodeWorldBlock<EncodeBugTable>,
      DecodeWorldBlock<DecodeBugTable>, RepairBugTable},
-    {"L1-DAT.DAT", kBugTableBytes, true, EncodeWorldBlock<EncodeBugExtTable>,
+    {"L1-DAT.DAT", kBugTableBytes, kNeeded, EncodeWorldBlock<EncodeBugExtTable>,
      DecodeWorldBlock<DecodeBugExtTable>, RepairBugExtTable},
-    {"L1-SIM.CFG", kSavedStateBytes, true, EncodeState, DecodeState, RepairStateBlock},
-    {"L1-VER.DAT", kSavedVersionBytes, false, EncodeVersion, DecodeVersion, nullptr},
+    {"L1-SIM.CFG", kSavedStateBytes, kNeeded, EncodeState, DecodeState, RepairStateBlock},
+    {"L1-VER.DAT", kSavedVersionBytes, SavedBlockKind::kOlderLack, EncodeVersion, DecodeVersion,
+     nullptr},
+    {kRunBlockName, kRunBlockBytes, SavedBlockKind::kLarviumsOwn, EncodeWorldBlock<EncodeRunBlock>,
+     nullptr, LoadRunBlock},
 };
 
 }  // namespace
@@ -216,7 +222,7 @@ constexpr SavedBlock kBlocks[] = {
 const char* const kSavedBlockNames[7] = {kBlocks[0].name, kBlocks[1].name, kBlocks[2].name,
                                          kBlocks[3].name, kBlocks[4].name, kBlocks[5].name,
                                          kBlocks[6].name};
-static_assert(std::size(kBlocks) == std::size(kSavedBlockNames));
+static_assert(std::size(kBlocks) == std::size(kSavedBlockNames) + 1, "the layout's and our own");
 
 // The container's header and directory, then the blocks.
 constexpr size_t SavedFileBytes() {
@@ -230,7 +236,7 @@ std::span<const SavedBlock> SavedBlocks() {
   return kBlocks;
 }
 
-SavedImages::SavedImages() : at(std::size(kBlocks) + 1, 0) {
+SavedImages::SavedImages() : at(std::size(kBlocks) + 1, 0), found(std::size(kBlocks), 0) {
   for (size_t k = 0; k < std::size(kBlocks); ++k) at[k + 1] = at[k] + kBlocks[k].bytes;
   bytes.assign(at.back(), 0);
 }

@@ -23,18 +23,25 @@ std::span<const SavedField<SavedSubject>> SavedStateFields();
 std::span<const SavedField<BugRec>> SavedBugFields();
 std::span<const SavedField<BugExtRec>> SavedBugExtFields();
 
+// What a load does when a block is missing or short.
+enum class SavedBlockKind : uint8_t {
+  kNeeded,       // the file is damaged and nothing is loaded
+  kOlderLack,    // older versions' files lack it: it reads as zeros
+  kLarviumsOwn,  // this program's own, which other readers pass over: it
+                 // reads as zeros, and a file of it alone is no simulation
+};
+
 // One block of the file, in file order: how its bytes are made from memory,
-// read back and repaired.  A needed block must be in the file with every
-// byte, or the file is damaged and nothing is loaded; any other block is one
-// that older versions' files lack, and then it reads as zeros.
+// read back and repaired.
 struct SavedBlock {
   const char* name;
   size_t bytes;
-  bool needed;
+  SavedBlockKind kind;
   void (*encode)(SavedSubject& subject, uint8_t* image);
-  void (*decode)(SavedSubject& subject, const uint8_t* image);
-  // After every block is decoded; `image` is the block as the file holds it.
-  void (*repair)(SavedSubject& subject, const uint8_t* image, RepairContext& context);
+  void (*decode)(SavedSubject& subject, const uint8_t* image);  // may be none
+  // After every block is decoded, in file order (a block that reads the
+  // others' repaired values is taken up here).
+  void (*repair)(SavedSubject& subject, RepairContext& context);
 };
 
 std::span<const SavedBlock> SavedBlocks();
@@ -47,7 +54,8 @@ struct SavedImages {
   const uint8_t* Block(size_t k) const { return bytes.data() + at[k]; }
 
   std::vector<uint8_t> bytes;
-  std::vector<size_t> at;  // where each block starts, and the end
+  std::vector<size_t> at;     // where each block starts, and the end
+  std::vector<size_t> found;  // the bytes of each the file held
 };
 
 // The repairs of a load, after every block is decoded: `images` holds each
@@ -55,6 +63,7 @@ struct SavedImages {
 // damage found.
 void RepairLoadedSimulation(SavedSubject& subject, const SavedImages& images, LoadReport* report);
 
-void RepairStateBlock(SavedSubject& subject, const uint8_t* image, RepairContext& context);
-void RepairBugTable(SavedSubject& subject, const uint8_t* image, RepairContext& context);
-void RepairBugExtTable(SavedSubject& subject, const uint8_t* image, RepairContext& context);
+void RepairStateBlock(SavedSubject& subject, RepairContext& context);
+void RepairBugTable(SavedSubject& subject, RepairContext& context);
+void RepairBugExtTable(SavedSubject& subject, RepairContext& context);
+void LoadRunBlock(SavedSubject& subject, RepairContext& context);

@@ -24,20 +24,24 @@ constexpr const char* kDamage[kRepairLines] = {
 
 }  // namespace
 
-void RepairStateBlock(SavedSubject& subject, const uint8_t* image, RepairContext& context) {
-  context.block = image;
+void RepairStateBlock(SavedSubject& subject, RepairContext& context) {
   RepairFields(SavedStateFields(), subject, context);
 }
 
 // Every slot's record, free ones and the inspector's copy included.
-void RepairBugTable(SavedSubject& subject, const uint8_t* image, RepairContext& context) {
-  context.block = image;
+void RepairBugTable(SavedSubject& subject, RepairContext& context) {
   RepairRecords(SavedBugFields(), subject.world.Bugs, kBugSlots, context);
 }
 
-void RepairBugExtTable(SavedSubject& subject, const uint8_t* image, RepairContext& context) {
-  context.block = image;
+void RepairBugExtTable(SavedSubject& subject, RepairContext& context) {
   RepairRecords(SavedBugExtFields(), subject.world.BugExt, kBugSlots, context);
+}
+
+// The lineage is read against the bug table and the tick count as repaired;
+// a file without the block, or with one of another state, roots the living.
+void LoadRunBlock(SavedSubject& subject, RepairContext& context) {
+  DecodeRunBlock(subject.world, context.found > 0 ? context.block : nullptr, context.found,
+                 &SavedSim.run);
 }
 
 void RepairLoadedSimulation(SavedSubject& subject, const SavedImages& images, LoadReport* report) {
@@ -51,7 +55,10 @@ void RepairLoadedSimulation(SavedSubject& subject, const SavedImages& images, Lo
   context.live = live.get();
   const std::span<const SavedBlock> blocks = SavedBlocks();
   for (size_t k = 0; k < blocks.size(); ++k) {
-    if (blocks[k].repair != nullptr) blocks[k].repair(subject, images.Block(k), context);
+    if (blocks[k].repair == nullptr) continue;
+    context.block = images.Block(k);
+    context.found = images.found[k];
+    blocks[k].repair(subject, context);
   }
   for (int line = 1; line < kRepairLines; ++line) {
     if (context.changed[line] == 0) continue;

@@ -17,12 +17,16 @@ constexpr uint64_t kFramesPerSecond = 70;
 // the window system; a key still arrives well within one clock tick, and the
 // pointer moves with every frame.
 constexpr uint64_t kPumpIntervalUs = 4000;
-// A poll that follows the previous one this closely, many times running, is a
-// busy wait on the clock or the keyboard; the backend then naps between polls
-// so that such a wait costs no whole core.  Polls from inside a simulation
-// pass are separated by real work and never form such a run.
-constexpr uint64_t kSpinGapNs = 2000;
-constexpr int kSpinStreak = 200;
+// Polls that follow each other this closely, for longer than a pass of the
+// simulation lasts, are a busy wait on the clock or the keyboard; the backend
+// then naps between polls so that such a wait costs no whole core.  A pass
+// that services the interface polls as closely (the food regrowth services it
+// every few cells), but only for a millisecond or two: it is told apart by how
+// long the run of polls lasts, not by how many there are, so that a pass is
+// never slowed and the simulation keeps its clock.  The gap that ends a run
+// is long beside an interrupt's, so that a busy wait is still one run.
+constexpr uint64_t kSpinGapNs = 100000;
+constexpr uint64_t kSpinLastsNs = 20000000;
 constexpr uint64_t kSpinNapUs = 1000;
 // The program looks at the mouse buttons once per clock tick.  A click that
 // is released sooner than this is reported down until this long after its
@@ -132,12 +136,9 @@ void SdlPlatform::WaitVerticalRetrace() {
 
 void SdlPlatform::NotePoll() {
   uint64_t start = MonotonicNs();
-  if (start - lastPollEndNs_ < kSpinGapNs) {
-    if (spinStreak_ < kSpinStreak) ++spinStreak_;
-  } else {
-    spinStreak_ = 0;
-  }
-  if (spinStreak_ >= kSpinStreak) {
+  if (start - lastPollEndNs_ >= kSpinGapNs) {
+    spinStartNs_ = start;
+  } else if (start - spinStartNs_ >= kSpinLastsNs) {
     std::this_thread::sleep_for(std::chrono::microseconds(kSpinNapUs));
   }
   Service();
@@ -148,6 +149,10 @@ void SdlPlatform::NotePoll() {
 
 void SdlPlatform::SoundOn(int hz) {
   tone_.Start(hz, NowUs());
+  const std::string failure = tone_.TakeFailure();
+  if (!failure.empty()) {
+    ErrorWrite("larvium: no sound device (" + failure + "); Larvium runs silent.\n");
+  }
 }
 void SdlPlatform::SoundOff() {
   tone_.Stop(NowUs());

@@ -121,7 +121,7 @@ class SdlPlatform : public Platform {
   uint64_t nextFrameUs_ = 0;
   uint64_t lastPumpUs_ = 0;
   uint64_t lastPollEndNs_ = 0;
-  int spinStreak_ = 0;
+  uint64_t spinStartNs_ = 0;  // the first poll of the present run of close polls
 
   // What the window shows now, to skip presenting an unchanged picture.
   bool redrawNeeded_ = true;

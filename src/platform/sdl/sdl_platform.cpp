@@ -271,7 +271,15 @@ bool SdlPlatform::Fullscreen() const {
 }
 
 void SdlPlatform::ToggleFullscreen() {
-  SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!Fullscreen()) {
+    // Leaving full screen gives back the window's plain size only; a window
+    // that was maximised is maximised again as it comes back.
+    maximisedBeforeFullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    if (maximisedBeforeFullscreen_) SDL_MaximizeWindow(window_);
+  }
   redrawNeeded_ = true;
 }
 

@@ -110,6 +110,7 @@ class SdlPlatform : public Platform {
   uint64_t framesPresented_ = 0;
   SquareTone tone_;
   bool focused_ = true;
+  bool maximisedBeforeFullscreen_ = false;
   bool osCursorShown_ = true;
   // Buttons as pressed now, and buttons released so soon after their press
   // that they are still reported down (see ReleaseShortClicks).

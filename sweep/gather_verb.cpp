@@ -7,16 +7,37 @@
 #include "gather_tables.h"
 #include "sweep_files.h"
 #include "sweep_folder.h"
+#include "verb_line.h"
 #include "verbs.h"
 
+namespace {
+
+const VerbText kGatherText = {
+    "gather", "usage: larvium-sweep gather OUT",
+    "Writes OUT/summary.csv, OUT/unfinished.csv and OUT/populations.png from the\n"
+    "finished runs and lists the runs that failed or are missing."};
+
+}  // namespace
+
+std::string GatherHelp() {
+  std::string out;
+  VerbLine line(kGatherText);
+  line.AddFolder(&out);
+  return line.Help();
+}
+
 int GatherVerb(const Args& args) {
-  if (args.size() != 1 || args[0].rfind("--", 0) == 0) {
-    SweepError("gather needs OUT, a planned folder, and nothing else");
+  std::string out;
+  VerbLine line(kGatherText);
+  line.AddFolder(&out);
+  if (const int code = line.Parse(args); code >= 0) return code;
+  if (out.empty()) {
+    SweepError("gather needs OUT, a planned folder");
     return 2;
   }
   SweepPlan plan;
   std::string error;
-  if (!OpenSweep(args[0], &plan, &error)) {
+  if (!OpenSweep(out, &plan, &error)) {
     SweepError(error);
     return 2;
   }

@@ -7,43 +7,68 @@
 #include "slurm_script.h"
 #include "sweep_files.h"
 #include "sweep_folder.h"
+#include "verb_line.h"
 #include "verbs.h"
 
-int SlurmVerb(const Args& args) {
-  std::string out, error;
+namespace {
+
+struct SlurmRequest {
+  std::string out;
   SlurmOptions options;
   bool submit = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    bool hasValue = i + 1 < args.size();
-    if (a == "--partition" && hasValue) {
-      options.partition = args[++i];
-      if (!IsPartitionName(options.partition)) {
-        SweepError("bad --partition '" + options.partition + "'");
-        return 2;
-      }
-    } else if (a == "--time" && hasValue) {
-      options.time = args[++i];
-      if (!IsTimeLimit(options.time)) {
-        SweepError("bad --time '" + options.time + "' (minutes, H:M:S or D-H:M:S)");
-        return 2;
-      }
-    } else if (a == "--jobs" && hasValue) {
-      uint64_t n = 0;
-      if (!ParseCount(args[++i], &n) || n == 0 || n > kMaxSweepRuns) {
-        SweepError("bad --jobs '" + args[i] + "' (a whole number from 1)");
-        return 2;
-      }
-      options.maxRunning = n;
-    } else if (a == "--submit") {
-      submit = true;
-    } else if (a.rfind("--", 0) == 0 || !out.empty()) {
-      SweepError("slurm: unknown or incomplete argument '" + a + "'");
-      return 2;
-    } else {
-      out = a;
+};
+
+const VerbText kSlurmText = {
+    "slurm", "usage: larvium-sweep slurm OUT [options]",
+    "Writes OUT/sweep.sbatch, a Slurm job array of the unfinished runs; --submit hands\n"
+    "it to sbatch and waits for it."};
+
+void DefineSlurm(VerbLine& line, SlurmRequest& r) {
+  CLI::App& app = line.app();
+  line.AddFolder(&r.out);
+  AddValueOption(app, "--partition", "P", "the partition (default: the cluster's)",
+                 [&r](const std::string& v) {
+                   r.options.partition = v;
+                   return IsPartitionName(v) ? std::string() : "bad --partition '" + v + "'";
+                 });
+  AddValueOption(app, "--time", "T", "each task's time limit: minutes, H:M:S or D-H:M:S",
+                 [&r](const std::string& v) {
+                   r.options.time = v;
+                   return IsTimeLimit(v) ? std::string()
+                                         : "bad --time '" + v + "' (minutes, H:M:S or D-H:M:S)";
+                 });
+  AddValueOption(app, "--jobs", "M", "tasks at once (default: all)", [&r](const std::string& v) {
+    uint64_t n = 0;
+    if (!ParseCount(v, &n) || n == 0 || n > kMaxSweepRuns) {
+      return "bad --jobs '" + v + "' (a whole number from 1)";
     }
-  }
+    r.options.maxRunning = n;
+    return std::string();
+  });
+  AddFlag(app, "--submit", "submit the array with sbatch and wait until it has ended", [&r] {
+    r.submit = true;
+    return std::string();
+  });
+}
+
+}  // namespace
+
+std::string SlurmHelp() {
+  SlurmRequest r;
+  VerbLine line(kSlurmText);
+  DefineSlurm(line, r);
+  return line.Help();
+}
+
+int SlurmVerb(const Args& args) {
+  SlurmRequest r;
+  VerbLine line(kSlurmText);
+  DefineSlurm(line, r);
+  if (const int code = line.Parse(args); code >= 0) return code;
+  const std::string& out = r.out;
+  const SlurmOptions& options = r.options;
+  const bool submit = r.submit;
+  std::string error;
   if (out.empty()) {
     SweepError("slurm needs OUT, a planned folder");
     return 2;

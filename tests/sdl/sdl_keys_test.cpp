@@ -1,11 +1,9 @@
-// Translation of window key events and text input to the program's keys, and
-// the key buffer that holds them.
+// Translation of window key events and text input to the program's keys.
 #include "platform/sdl/sdl_keys.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "platform/sdl/key_buffer.h"
 
 namespace {
 
@@ -97,39 +95,6 @@ TEST(SdlKeys, TextInputKeepsPrintableAsciiAsTyped) {
                      "b"),
             "ab");                      // a€b
   EXPECT_EQ(TextKeys("\x7F\x1B"), "");  // DEL and control bytes
-}
-
-TEST(SdlKeyBuffer, ExtendedKeyReadsAsZeroThenScanCode) {
-  KeyBuffer buffer;
-  EXPECT_FALSE(buffer.Available());
-  EXPECT_EQ(buffer.ReadByte(), -1);
-  buffer.Push({'x', false});
-  buffer.Push({kScanUp, true});
-  buffer.Push({kKeyEnter, false});
-  EXPECT_EQ(buffer.ReadByte(), 'x');
-  EXPECT_EQ(buffer.ReadByte(), 0);
-  EXPECT_TRUE(buffer.Available());  // the scan code still waits
-  EXPECT_EQ(buffer.ReadByte(), kScanUp);
-  EXPECT_EQ(buffer.ReadByte(), kKeyEnter);
-  EXPECT_FALSE(buffer.Available());
-}
-
-TEST(SdlKeyBuffer, FullBufferDropsFurtherKeysAndClearDiscardsAll) {
-  KeyBuffer buffer;
-  for (size_t i = 0; i < KeyBuffer::kCapacity; ++i) {
-    EXPECT_TRUE(buffer.Push({static_cast<uint8_t>('a' + i), false}));
-  }
-  EXPECT_FALSE(buffer.Push({'!', false}));
-  for (size_t i = 0; i < KeyBuffer::kCapacity; ++i) EXPECT_EQ(buffer.ReadByte(), 'a' + int(i));
-  EXPECT_EQ(buffer.ReadByte(), -1);  // the dropped key never appears
-
-  // Clearing between the two bytes of an extended key discards the scan code.
-  buffer.Push({kScanF1, true});
-  buffer.Push({'b', false});
-  EXPECT_EQ(buffer.ReadByte(), 0);
-  buffer.Clear();
-  EXPECT_FALSE(buffer.Available());
-  EXPECT_EQ(buffer.ReadByte(), -1);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "platform/sdl/sdl_frame.h"
+#include "platform/screen_frame.h"
 #include "platform/sdl/sdl_platform.h"
 #include "sdl_window_fixture.h"
 

@@ -1,19 +1,15 @@
 #!/usr/bin/env bash
 # package_test.sh CPACK BUILD_DIR: builds the Debian package of the build and
 # checks it: its control fields and files, the unpacked program running from
-# wherever it is unpacked, and, as root on a machine without Larvium
-# installed, a real install that starts headless and a purge that leaves
-# nothing behind.
+# wherever it is unpacked, and a real install, start and purge by dpkg into a
+# throwaway root with a package database of its own.  The machine's own
+# package database is never read for writing, so runs of this test on one
+# machine (or a Larvium installed on it) cannot disturb each other.
 set -euo pipefail
 cpack=$1
 build=$2
 tmp=$(mktemp -d /tmp/larvium_package_XXXXXX)
-installed=no
-cleanup() {
-  if [ "$installed" = yes ]; then dpkg --purge larvium >/dev/null 2>&1 || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 || {
@@ -46,36 +42,51 @@ run() {
 }
 
 # Unpacked anywhere, the program finds the package's data.
-dpkg-deb -x "$deb" "$tmp/root"
-file "$tmp/root/usr/games/larvium" | grep -q "stripped" || fail "the program is not stripped"
+dpkg-deb -x "$deb" "$tmp/unpacked"
+file "$tmp/unpacked/usr/games/larvium" | grep -q "stripped" || fail "the program is not stripped"
 # The desktop entry names the launcher where the package puts it, not where
 # it was staged.
-desktop=$tmp/root/usr/share/applications/larvium.desktop
+desktop=$tmp/unpacked/usr/share/applications/larvium.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -qx 'Exec="/usr/games/larvium-launcher"' "$desktop" || fail "Exec: $(grep Exec "$desktop")"
-run "$tmp/root/usr/games/larvium" "$tmp/unpacked"
+run "$tmp/unpacked/usr/games/larvium" "$tmp/unpacked-run"
 
-# A real install only as root, and never over a Larvium already installed.
-if [ "$(id -u)" != 0 ] || dpkg-query -W -f='${Status}' larvium 2>/dev/null | grep -q installed; then
-  echo "package test passed (the system install was skipped: not root, or Larvium is installed)"
-  exit 0
-fi
-# Another package manager may hold the lock for a while.
-for attempt in $(seq 60); do
-  if dpkg -i "$deb" >"$tmp/dpkg.log" 2>&1; then installed=yes; break; fi
-  grep -q "lock" "$tmp/dpkg.log" || { cat "$tmp/dpkg.log"; fail "dpkg -i"; }
-  sleep 2
+# A real install and purge by dpkg into a throwaway root.  Its database holds
+# the machine's records of the packages Larvium depends on, so dpkg checks the
+# Depends against what is really installed; no other package is known there,
+# so no other package's triggers or scripts run.  dpkg logs into the throwaway
+# folder too.  As an ordinary user dpkg is told that it is not root.
+root=$tmp/root
+admin=$tmp/admin
+mkdir -p "$root" "$admin/info" "$admin/updates"
+: >"$admin/status"
+: >"$admin/available"
+dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*//; s/[[:space:]]//g' | sort -u |
+  while read -r dependency; do
+    [ -n "$dependency" ] || continue
+    # One record per installed architecture; a dependency that is missing
+    # stays missing, and dpkg refuses the install below.
+    dpkg-query -s "$dependency" 2>/dev/null | awk -v RS= -v ORS='\n\n' '/\nStatus: install ok installed/' \
+      >>"$admin/status" || true
+  done
+awk '/^Package: /{p=$2} /^Architecture: /{a=$2} /^$/{if (p != "") print p ":" a; p=""}' \
+  "$admin/status" | while read -r package; do
+  : >"$admin/info/$package.list"  # its files are the machine's, not this root's
 done
-[ "$installed" = yes ] || fail "dpkg stayed locked"
-dpkg -s larvium | grep -qx "Status: install ok installed" || fail "not installed"
-run /usr/games/larvium "$tmp/system"
-[ -x /usr/games/larvium-launcher ] && [ -s /usr/share/games/larvium/Larvium.IMG ] ||
-  fail "the launcher or the data are not installed"
-dpkg --purge larvium >"$tmp/dpkg.log" 2>&1 || { cat "$tmp/dpkg.log"; fail "dpkg --purge"; }
-installed=no
-dpkg-query -W -f='${Status}' larvium 2>/dev/null | grep -q "ok installed" && fail "still installed"
+dpkg_here=(dpkg --root="$root" --instdir="$root" --admindir="$admin" --log="$tmp/dpkg.log")
+[ "$(id -u)" = 0 ] || dpkg_here+=(--force-not-root)
+"${dpkg_here[@]}" -i "$deb" >"$tmp/dpkg.out" 2>&1 || { cat "$tmp/dpkg.out"; fail "dpkg -i"; }
+[ -z "$(grep -i 'warning' "$tmp/dpkg.out")" ] || { cat "$tmp/dpkg.out"; fail "dpkg -i warned"; }
+"${dpkg_here[@]}" -s larvium | grep -qx "Status: install ok installed" || fail "not installed"
 while read -r f; do
-  [ ! -e "$f" ] && [ ! -L "$f" ] || fail "$f is left after the purge"
+  [ -e "$root$f" ] || fail "$f is not installed"
 done <"$tmp/files"
-[ ! -e /usr/share/games/larvium ] || fail "the data folder is left after the purge"
-echo "package test passed (installed, started and purged)"
+[ -x "$root/usr/games/larvium-launcher" ] || fail "the launcher is not executable"
+run "$root/usr/games/larvium" "$tmp/installed-run"
+
+"${dpkg_here[@]}" --purge larvium >"$tmp/dpkg.out" 2>&1 || { cat "$tmp/dpkg.out"; fail "dpkg --purge"; }
+"${dpkg_here[@]}" -s larvium 2>/dev/null | grep -q "ok installed" && fail "still installed"
+left=$(find "$root" -mindepth 1 ! -type d)
+[ -z "$left" ] || fail "left after the purge: $left"
+[ ! -e "$root/usr/share/games/larvium" ] || fail "the data folder is left after the purge"
+echo "package test passed (unpacked, installed into a throwaway root, started and purged)"

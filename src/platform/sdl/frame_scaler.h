@@ -2,7 +2,7 @@
 // finding what changed since the last frame so that only that is redrawn.
 //
 // Each window pixel of the picture shows the screen pixel under its middle,
-// the same rule that maps the mouse (sdl_geometry.h), so a pixel that the
+// the same rule that maps the mouse (platform/picture_geometry.h), so a pixel that the
 // pointer is over is the pixel that is drawn there.  No SDL here: the window
 // backend hands in its surface's memory.
 #pragma once
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/sdl_geometry.h"
+#include "platform/picture_geometry.h"
 
 // A rectangle of screen pixels, x0..x1-1 by y0..y1-1.
 struct ScreenRect {

@@ -14,13 +14,7 @@
 #include <string_view>
 #include <vector>
 
-// One key of the key buffer: a character, or an extended key (read as 0, then
-// the scan code).
-struct DosKey {
-  uint8_t code = 0;
-  bool extended = false;
-  bool operator==(const DosKey&) const = default;
-};
+#include "platform/key_buffer.h"
 
 struct KeyDownResult {
   bool hasKey = false;

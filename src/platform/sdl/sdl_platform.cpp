@@ -6,7 +6,8 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/sdl/sdl_frame.h"
+#include "platform/screen_frame.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/x_connection.h"
 
 namespace {
@@ -28,10 +29,6 @@ constexpr uint64_t kPumpIntervalUs = 4000;
 constexpr uint64_t kSpinGapNs = 100000;
 constexpr uint64_t kSpinLastsNs = 20000000;
 constexpr uint64_t kSpinNapUs = 1000;
-// The program looks at the mouse buttons once per clock tick.  A click that
-// is released sooner than this is reported down until this long after its
-// press, so that a quick click is never lost between two looks.
-constexpr uint64_t kShortestClickUs = 60000;
 // Room left for the window's title bar when choosing the starting size.
 constexpr int kDecorationAllowance = 32;
 // The longest a blocking key read sleeps before it looks at a quit signal.
@@ -213,7 +210,7 @@ bool SdlPlatform::StartDisplay(std::string* reason) {
   SDL_StartTextInput();
   focused_ = true;
   osCursorShown_ = true;
-  heldButtons_ = latchedButtons_ = 0;
+  buttons_.Clear();
   fedX_ = fedY_ = -1;
   redrawNeeded_ = true;
   nextFrameUs_ = 0;
@@ -327,7 +324,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Buttons held when the focus goes are released elsewhere.
           focused_ = false;
-          heldButtons_ = latchedButtons_ = 0;
+          buttons_.Clear();
           mouse.FeedButtons(0);
           break;
         case SDL_WINDOWEVENT_LEAVE:
@@ -402,29 +399,20 @@ void SdlPlatform::HandleMouseMotion(int x, int y) {
 }
 
 void SdlPlatform::HandleMouseButton(int bit, bool down) {
-  const int index = bit == 1 ? 0 : bit == 2 ? 1 : 2;
   const uint64_t now = NowUs();
   if (down) {
-    heldButtons_ |= bit;
+    buttons_.Press(bit, now);
     ++inputsArrived_;
-    latchedButtons_ &= ~bit;
-    pressedAtUs_[index] = now;
   } else {
-    heldButtons_ &= ~bit;
-    if (now - pressedAtUs_[index] < kShortestClickUs) latchedButtons_ |= bit;
+    buttons_.Release(bit, now);
   }
-  mouse.FeedButtons(heldButtons_ | latchedButtons_);
+  mouse.FeedButtons(buttons_.Buttons());
 }
 
 void SdlPlatform::ReleaseShortClicks(uint64_t nowUs) {
-  if (latchedButtons_ == 0) return;
-  for (int index = 0; index < 3; ++index) {
-    const int bit = 1 << index;
-    if ((latchedButtons_ & bit) && nowUs >= pressedAtUs_[index] + kShortestClickUs) {
-      latchedButtons_ &= ~bit;
-    }
-  }
-  mouse.FeedButtons(heldButtons_ | latchedButtons_);
+  if (!buttons_.Latched()) return;
+  buttons_.Expire(nowUs);
+  mouse.FeedButtons(buttons_.Buttons());
 }
 
 void SdlPlatform::FollowProgramPointer() {

@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/click_latch.h"
+#include "platform/key_buffer.h"
+#include "platform/picture_geometry.h"
 #include "platform/platform.h"
-#include "platform/sdl/key_buffer.h"
-#include "platform/sdl/sdl_geometry.h"
 #include "platform/sdl/sdl_tone.h"
 #include "platform/sdl/surface_presenter.h"
 
@@ -112,11 +113,7 @@ class SdlPlatform : public Platform {
   bool focused_ = true;
   bool maximisedBeforeFullscreen_ = false;
   bool osCursorShown_ = true;
-  // Buttons as pressed now, and buttons released so soon after their press
-  // that they are still reported down (see ReleaseShortClicks).
-  int heldButtons_ = 0;
-  int latchedButtons_ = 0;
-  uint64_t pressedAtUs_[3] = {};
+  ClickLatch buttons_;
   int fedX_ = -1, fedY_ = -1;  // driver position as the window last left it
 
   uint64_t nextFrameUs_ = 0;

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/sdl/tone_schedule.h"
+#include "platform/tone_schedule.h"
 
 class SquareTone {
  public:

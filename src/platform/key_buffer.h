@@ -1,4 +1,5 @@
-// The window backend's keyboard buffer, sized like the PC BIOS buffer.
+// The keyboard buffer of the backends with a real keyboard, sized like the PC
+// BIOS buffer.
 //
 // It holds whole keys; an extended key is one entry that is read as two bytes,
 // 0 and then its scan code.  When the buffer is full further keys are lost, as
@@ -10,7 +11,13 @@
 #include <cstdint>
 #include <deque>
 
-#include "platform/sdl/sdl_keys.h"
+// One key of the key buffer: a character, or an extended key (read as 0, then
+// the scan code).
+struct DosKey {
+  uint8_t code = 0;
+  bool extended = false;
+  bool operator==(const DosKey&) const = default;
+};
 
 class KeyBuffer {
  public:

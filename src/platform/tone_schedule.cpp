@@ -1,4 +1,4 @@
-#include "platform/sdl/tone_schedule.h"
+#include "platform/tone_schedule.h"
 
 void ToneSchedule::Change(int hz, uint64_t atUs) {
   std::lock_guard<std::mutex> lock(mutex_);

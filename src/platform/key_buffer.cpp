@@ -1,4 +1,4 @@
-#include "platform/sdl/key_buffer.h"
+#include "platform/key_buffer.h"
 
 bool KeyBuffer::Push(DosKey key) {
   if (keys_.size() >= kCapacity) return false;

@@ -1,6 +1,6 @@
 // The speaker's square wave keeps the length of short tone steps however the
 // audio device groups its samples.
-#include "platform/sdl/tone_schedule.h"
+#include "platform/tone_schedule.h"
 
 #include <gtest/gtest.h>
 

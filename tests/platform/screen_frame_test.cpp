@@ -1,6 +1,6 @@
 // The presented frame: colour registers applied, and the driver pointer drawn
 // from its masks over the picture without touching the screen memory.
-#include "platform/sdl/sdl_frame.h"
+#include "platform/screen_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(SdlFrame, ColourRegistersScaleToFullIntensity) {
+TEST(ScreenFrame, ColourRegistersScaleToFullIntensity) {
   EXPECT_EQ(ExpandComponent(0), 0);
   EXPECT_EQ(ExpandComponent(63), 255);
   EXPECT_EQ(ExpandComponent(32), 130);

@@ -1,12 +1,12 @@
 // The picture's place in the window and the mapping of window positions to
 // mouse driver units.
-#include "platform/sdl/sdl_geometry.h"
+#include "platform/picture_geometry.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(SdlGeometry, PictureKeepsItsShapeCentredWithBars) {
+TEST(PictureGeometry, PictureKeepsItsShapeCentredWithBars) {
   struct Case {
     int w, h;
     bool square;
@@ -27,7 +27,7 @@ TEST(SdlGeometry, PictureKeepsItsShapeCentredWithBars) {
   }
 }
 
-TEST(SdlGeometry, StartingScaleIsTheLargestWholeMultipleThatFits) {
+TEST(PictureGeometry, StartingScaleIsTheLargestWholeMultipleThatFits) {
   EXPECT_EQ(WholeScaleFitting(1920, 1048, false), 4);  // 1280x960
   EXPECT_EQ(WholeScaleFitting(1920, 1048, true), 5);   // 1600x1000
   EXPECT_EQ(WholeScaleFitting(1280, 1024, false), 4);
@@ -35,7 +35,7 @@ TEST(SdlGeometry, StartingScaleIsTheLargestWholeMultipleThatFits) {
   EXPECT_EQ(WholeScaleFitting(300, 200, false), 1);    // too small still gives a window
 }
 
-TEST(SdlGeometry, WindowPositionsMapToDriverUnits) {
+TEST(PictureGeometry, WindowPositionsMapToDriverUnits) {
   const PictureRect r{80, 0, 640, 480};  // 800x480 window, 4:3
   int x = -1, y = -1;
   WindowToDriver(r, 80, 0, &x, &y);
@@ -56,7 +56,7 @@ TEST(SdlGeometry, WindowPositionsMapToDriverUnits) {
   EXPECT_EQ(y, 199);
 }
 
-TEST(SdlGeometry, EveryDriverUnitSurvivesTheRoundTripThroughTheWindow) {
+TEST(PictureGeometry, EveryDriverUnitSurvivesTheRoundTripThroughTheWindow) {
   // Moving the system pointer to where the program put the driver's must not
   // move the driver's by a unit when the motion comes back.
   const PictureRect rects[] = {FitPicture(1280, 960, false), FitPicture(800, 480, false),

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_frame.h"
+#include "platform/screen_frame.h"
 
 #include "platform/platform.h"
 

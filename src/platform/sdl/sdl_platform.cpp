@@ -158,7 +158,10 @@ void SdlPlatform::SoundOff() {
 // --- display ---
 
 bool SdlPlatform::StartDisplay(std::string* reason) {
-  if (window_ != nullptr) return true;
+  if (window_ != nullptr) {
+    CloseConsole();  // the window that asked the question goes on as the display
+    return true;
+  }
   auto fail = [&](const char* what) {
     if (reason) *reason = std::string(what) + ": " + SDL_GetError();
     CloseDisplay();
@@ -247,6 +250,7 @@ SDL_Texture* SdlPlatform::CreateScreenTexture() {
 }
 
 void SdlPlatform::CloseDisplay() {
+  consoleInWindow_ = false;
   surface_.Stop();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);

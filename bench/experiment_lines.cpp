@@ -105,7 +105,7 @@ void BM_Ticks(benchmark::State& state) {
     }
     const auto end = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    FinishExperimentOutputs(1, &error);
+    FinishExperimentOutputs(1, RunEnding{"ticks", ""}, &error);
   }
   std::filesystem::remove_all(dir);
 }

@@ -1,5 +1,7 @@
 #include "gather_tables.h"
 
+#include "experiment/settings.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -27,12 +29,25 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
+// A setting's effective value as the run's summary gives it, else as the plan
+// set it (a summary written before the summary listed every setting).
+std::string SettingCell(const SweepRun& run, const Json& summary, const std::string& name) {
+  const Json& value = Field(Field(summary, "settings"), name.c_str());
+  if (!value.is_null()) return Cell(value);
+  for (const auto& [planned, text] : run.settings) {
+    if (planned == name) return text;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string SummaryCsv(const SweepPlan& plan, const std::vector<RunOutcome>& outcomes) {
+  // Every setting, not only the swept ones: a maximum lifespan moves with its
+  // minimum, and a row is read on its own.
   std::string text = "id,seed";
-  for (const SweepSetting& s : plan.settings) text += "," + s.name;
-  text += ",ticks_run,final_tick";
+  for (const SettingInfo& s : AllSettings()) text += "," + s.name;
+  text += ",ticks_requested,ticks_run,final_tick,ended";
   for (const char* group : kGroups) {
     for (const char* figure : kFigures) text += std::string(",") + group + "_" + figure;
   }
@@ -42,8 +57,10 @@ std::string SummaryCsv(const SweepPlan& plan, const std::vector<RunOutcome>& out
     const SweepRun& run = plan.runs[i];
     const Json& summary = outcomes[i].summary;
     text += run.id + "," + std::to_string(run.seed);
-    for (const auto& [name, value] : run.settings) text += "," + value;
-    text += "," + Cell(Field(summary, "ticks_run")) + "," + Cell(Field(summary, "final_tick"));
+    for (const SettingInfo& s : AllSettings()) text += "," + SettingCell(run, summary, s.name);
+    text += "," + Cell(Field(summary, "ticks_requested")) + "," +
+            Cell(Field(summary, "ticks_run")) + "," + Cell(Field(summary, "final_tick")) + "," +
+            Cell(Field(summary, "ended"));
     const Json& populations = Field(summary, "populations");
     for (const char* group : kGroups) {
       for (const char* figure : kFigures)

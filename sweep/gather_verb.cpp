@@ -42,8 +42,8 @@ int GatherVerb(const Args& args) {
     return 2;
   }
   std::vector<RunOutcome> outcomes = InspectRuns(plan);
-  if (!WriteFileAtomically(plan.out + "/summary.csv", SummaryCsv(plan, outcomes), &error) ||
-      !WriteFileAtomically(plan.out + "/unfinished.csv", UnfinishedCsv(plan, outcomes), &error) ||
+  if (!WriteOutputFile(plan.out + "/summary.csv", SummaryCsv(plan, outcomes), &error) ||
+      !WriteOutputFile(plan.out + "/unfinished.csv", UnfinishedCsv(plan, outcomes), &error) ||
       !WritePopulationSheet(plan, outcomes, plan.out + "/populations.png", &error)) {
     SweepError(error);
     return 1;

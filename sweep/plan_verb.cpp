@@ -120,8 +120,8 @@ int PlanVerb(const Args& args) {
     }
   }
   // jobs.txt first: a plan whose sweep.json exists is complete.
-  if (!WriteFileAtomically(plan.out + "/jobs.txt", JobsText(plan), &error) ||
-      !WriteFileAtomically(plan.out + "/sweep.json", text, &error)) {
+  if (!WriteOutputFile(plan.out + "/jobs.txt", JobsText(plan), &error) ||
+      !WriteOutputFile(plan.out + "/sweep.json", text, &error)) {
     SweepError(error);
     return 1;
   }

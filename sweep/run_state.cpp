@@ -180,5 +180,5 @@ bool SyncJoblog(const SweepPlan& plan, const std::vector<RunOutcome>& outcomes,
       text += std::to_string(seq) + "\t:\t0\t0\t0\t0\t0\t0\t" + JobLine(plan, plan.runs[i]) + "\n";
     }
   }
-  return WriteFileAtomically(JoblogPath(plan), text, error);
+  return WriteOutputFile(JoblogPath(plan), text, error);
 }

@@ -94,7 +94,7 @@ int SlurmVerb(const Args& args) {
   }
   std::string script = plan.out + "/sweep.sbatch";
   if (!MakeFolders(plan.out + "/slurm", &error) || !MakeRunFolders(plan, outcomes, &error) ||
-      !WriteFileAtomically(script, SlurmScript(plan, indices, options), &error)) {
+      !WriteOutputFile(script, SlurmScript(plan, indices, options), &error)) {
     SweepError(error);
     return 1;
   }

@@ -19,7 +19,7 @@ bool OpenSweep(const std::string& out, SweepPlan* plan, std::string* error) {
   }
   std::string jobs = JobsText(*plan), existing;
   if (ReadWholeFile(plan->out + "/jobs.txt", &existing) && existing == jobs) return true;
-  return WriteFileAtomically(plan->out + "/jobs.txt", jobs, error);
+  return WriteOutputFile(plan->out + "/jobs.txt", jobs, error);
 }
 
 bool MakeRunFolders(const SweepPlan& plan, const std::vector<RunOutcome>& outcomes,

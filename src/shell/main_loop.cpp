@@ -8,7 +8,6 @@
 #include "shell/run_control.h"
 #include "shell/shell.h"
 #include "shell/world_files.h"
-#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"
 #include "sim/world.h"
@@ -52,6 +51,7 @@ void RunSimulation() {
   if (TickLimitReached()) Shell.QuitFlag = true;
 
   StartExperimentRun();
+  bool extinct = false;
   while (!Shell.QuitFlag) {
     // Bug ticks, viewport, TickCount + 1, census, regrowth at 5, chains at 73.
     RunSimulationTick();
@@ -81,6 +81,7 @@ void RunSimulation() {
       RunCensus();
       if (Census.Population == 0) {
         ExtinctionStop();
+        extinct = true;
         Shell.QuitFlag = true;
       }
     }
@@ -89,6 +90,10 @@ void RunSimulation() {
     if (QuitAsked() || TickLimitReached()) Shell.QuitFlag = true;
     if (!Shell.QuitFlag) AutosaveIfDue();  // the shutdown saves anyway
   }
+  Run.ending = extinct              ? RunEnding{"extinct", ""}
+               : TickLimitReached() ? RunEnding{"ticks", ""}
+               : QuitSignalled()    ? RunEnding{"signal", QuitSignalName()}
+                                    : RunEnding{"quit", ""};
   EndExperimentRun();
   Shell.SimRunning = false;
 }

@@ -166,8 +166,10 @@ TEST_F(ExperimentRun, TheSummaryAgreesWithTheStatsFileAndReportsExtinctions) {
             0);
   const auto j = nlohmann::json::parse(ReadFile("run.json"));
   EXPECT_EQ(j["seed"], 7u);
+  EXPECT_EQ(j["ticks_requested"], 8000u);
   EXPECT_EQ(j["ticks_run"], 8000u);
   EXPECT_EQ(j["final_tick"], 8000);
+  EXPECT_EQ(j["ended"], "ticks");
   EXPECT_EQ(j["settings"]["carn-lifespan-max"], 5);
   EXPECT_EQ(j["settings"]["min-carnivores"], 0);
   EXPECT_GT(j["wall_seconds"].get<double>(), 0);
@@ -194,7 +196,9 @@ TEST_F(ExperimentRun, TheSummaryAgreesWithTheStatsFileAndReportsExtinctions) {
         ++extinctions;
         if (!firstExtinct) firstExtinct = std::stoi(row[0]);
       }
-      if (previous == 0 && count > 0) ++recoveries;
+      // A return counts only after a death: a diet's first members (the
+      // first omnivore) have recovered from nothing.
+      if (previous == 0 && count > 0 && extinctions > 0) ++recoveries;
       previous = count;
     }
     const auto& p = j["populations"][names[s]];
@@ -270,14 +274,14 @@ TEST_F(ExperimentRun, OutputsThatCannotBeWritten) {
   EXPECT_EQ(Run({"--new", "--ticks", "5", "--genes", "no/such/folder/g.csv"}, &p), 2);
   EXPECT_NE(p.errors.find("cannot create no/such/folder/g.csv"), std::string::npos);
   EXPECT_FALSE(fs::exists("Larvium.SIM"));
-  // A summary or plot that cannot be written at the end: said, exit 1, and
-  // the world is still saved.
-  HeadlessPlatform q;
-  EXPECT_EQ(Run({"--new", "--ticks", "5", "--summary", "no/such/s.json", "--plot", "no/p.png"}, &q),
-            1);
-  EXPECT_NE(q.errors.find("no/such/s.json"), std::string::npos) << q.errors;
-  EXPECT_NE(q.errors.find("no/p.png"), std::string::npos) << q.errors;
-  EXPECT_TRUE(fs::exists("Larvium.SIM"));
+  // A summary or plot written only at the end is checked up front as well.
+  for (const char* option : {"--summary", "--plot"}) {
+    HeadlessPlatform q;
+    EXPECT_EQ(Run({"--new", "--ticks", "5", option, "no/such/out"}, &q), 2) << option;
+    EXPECT_EQ(q.errors, "larvium: cannot create no/such/out: No such file or directory\n");
+    EXPECT_EQ(q.console, "");  // nothing ran
+    EXPECT_FALSE(fs::exists("Larvium.SIM"));
+  }
 }
 
 // A headless run whose standard error is a terminal.

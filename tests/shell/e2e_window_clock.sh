@@ -27,7 +27,7 @@ cleanup() {
 trap cleanup EXIT
 cd "$work"
 
-lines() { [[ -f stats.csv ]] && wc -l <stats.csv || echo 0; }
+lines() { csv_lines stats.csv; }
 # Voluntary context switches of the main thread: each is a sleep ended by a
 # wake-up.
 wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }

@@ -52,15 +52,21 @@ command=${command//@launcher@/$work/bin/larvium-launcher}
 save="$XDG_DATA_HOME/larvium/Larvium.SIM"
 stats="$work/stats.csv"
 
-lines() { [[ -f "$stats" ]] && wc -l <"$stats" || echo 0; }
-firstTick() { sed -n 2p "$stats" | cut -d, -f1; }
+lines() { csv_lines "$stats"; }
+# The first tick of the statistics, from the temporary they are written to.
+firstTick() {
+  local f
+  for f in "$stats".tmp-* "$stats"; do
+    [[ -f "$f" ]] && { sed -n 2p "$f" | cut -d, -f1; return; }
+  done
+}
 savedTicks() { od -An -tu4 -j $((263362 + 24)) -N4 "$save" | tr -d ' '; }
 findWindow() { xdotool search --pid "$1" --name '^Larvium$' 2>/dev/null | tail -n1 || true; }
 press() { xdotool key --window "$win" "$@" || echo "$NAME: key $* not sent" >&2; }
 # Starts the desktop entry's command as a launcher does: no terminal, standard
 # input at its end.  Sets pid and win.
 launch() {
-  rm -f "$stats"
+  rm -f "$stats" "$stats".tmp-*
   eval "exec $command --nosound --seed 5 --stats '$stats'" >out.txt 2>err.txt </dev/null &
   pid=$!
   win=$(wait_for_window "$pid")

@@ -22,8 +22,9 @@ const Json& Field(const Json& object, const char* name) {
   return object.is_object() && object.contains(name) ? object.at(name) : kNull;
 }
 
-// A reason may hold commas and quotes (larvium's own error line).
-std::string Quoted(const std::string& text) {
+// A CSV field of free text: a reason may hold commas and quotes (larvium's
+// own error line), so it is quoted and each quote inside doubled.
+std::string CsvQuoted(const std::string& text) {
   std::string out = "\"";
   for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
   return out + "\"";
@@ -80,7 +81,7 @@ std::string UnfinishedCsv(const SweepPlan& plan, const std::vector<RunOutcome>& 
     bool failed = o.status == RunStatus::kFailed;
     text += plan.runs[i].id + "," + std::to_string(plan.runs[i].seed) + "," +
             (failed ? "failed," + std::to_string(o.exitCode) : std::string("missing,")) + "," +
-            Quoted(o.why) + "\n";
+            CsvQuoted(o.why) + "\n";
   }
   return text;
 }

@@ -64,6 +64,6 @@ bool FinishExperimentOutputs(uint64_t seed, const RunEnding& ending, std::string
 // replaced.
 void FinishExperimentAfterFailure();
 
-// The tick of the run's last tick counted on past the world's 32-bit counter,
-// for the chart and its title.
+// The run's last tick counted on from its first, past the world's 32-bit
+// counter where a long run wraps it: for the chart and its title.
 int64_t ExperimentLastTick();

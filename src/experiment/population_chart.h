@@ -48,13 +48,13 @@ constexpr double kTicksPerSimMinute = 1024.0;
 // The x axis's name, which states that rule.
 constexpr const char* kChartTimeAxisName = "ticks / minutes of 1024 ticks (the lifespans' minute)";
 
-// The x axis's two label lines for a tick value: "50k" and "46 min".  The
+// The x axis's two label lines for a tick value: "50k" and "49 min".  The
 // unit of the first (none, k or M) follows the axis's largest value, so that
 // all labels of an axis share it.
 std::string ChartTickLabel(double ticks, double axisMax);
 std::string ChartMinutesLabel(double ticks);
-// The title's lines: words wrapped at spaces to fit the width, a word longer
-// than the width on a line of its own; never cut.
+// The title's lines in the font set on cr: words wrapped at spaces to fit the
+// width, a word longer than the width on a line of its own; never cut.
 std::vector<std::string> ChartTitleLines(cairo_t* cr, const std::string& title, double width);
 // A step of 1, 2 or 5 times a power of ten that gives at most maxTicks marks
 // over the span (span > 0).

@@ -10,6 +10,7 @@
 #include "files/container.h"
 #include "platform/platform.h"
 #include "sim/world.h"
+#include "text/format.h"
 
 namespace {
 
@@ -19,10 +20,6 @@ constexpr int kVersionBlock = 6;
 constexpr int kWorldBlocks = 6;
 constexpr size_t kBlockBytes[kWorldBlocks] = {kCellCount,     kCellCount,     kCellCount,
                                               kBugTableBytes, kBugTableBytes, kSavedStateBytes};
-
-std::string Quoted(const std::string& path) {
-  return "\"" + path + "\"";
-}
 
 // The six blocks as bytes, in file order.
 struct WorldImage {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files/saved_simulation.h"
+#include "gfx/byte_order.h"
 #include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/world.h"
@@ -47,31 +48,18 @@ constexpr size_t kPopHistoryLinearAt = 3584;
 
 constexpr size_t kRecordBytes = 16;
 
-void Put16(uint8_t* at, uint16_t v) {
-  at[0] = static_cast<uint8_t>(v);
-  at[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* at, uint32_t v) {  // low word first, each word low byte first
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint16_t Get16(const uint8_t* at) {
-  return static_cast<uint16_t>(at[0] | (at[1] << 8));
-}
 int16_t GetS16(const uint8_t* at) {
-  return static_cast<int16_t>(Get16(at));
-}
-uint32_t Get32(const uint8_t* at) {
-  return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<uint32_t>(at[3]) << 24);
+  return static_cast<int16_t>(ReadLE16(at));
 }
 int32_t GetS32(const uint8_t* at) {
-  return static_cast<int32_t>(Get32(at));
+  return static_cast<int32_t>(ReadLE32(at));
 }
 
 void PutS16(uint8_t* at, int16_t v) {
-  Put16(at, static_cast<uint16_t>(v));
+  WriteLE16(at, static_cast<uint16_t>(v));
 }
 void PutS32(uint8_t* at, int32_t v) {
-  Put32(at, static_cast<uint32_t>(v));
+  WriteLE32(at, static_cast<uint32_t>(v));
 }
 
 // SimConfig's sixteen words in their saved order.
@@ -100,13 +88,13 @@ void GetConfig(const uint8_t* at, SimConfig* c) {
 void PutHistory(uint8_t* at, const uint16_t (&history)[kHistorySeries][kHistorySamples]) {
   for (int s = 0; s < kHistorySeries; ++s)
     for (int q = 0; q < kHistorySamples; ++q)
-      Put16(at + 2 * (s * kHistorySamples + q), history[s][q]);
+      WriteLE16(at + 2 * (s * kHistorySamples + q), history[s][q]);
 }
 
 void GetHistory(const uint8_t* at, uint16_t (&history)[kHistorySeries][kHistorySamples]) {
   for (int s = 0; s < kHistorySeries; ++s)
     for (int q = 0; q < kHistorySamples; ++q)
-      history[s][q] = Get16(at + 2 * (s * kHistorySamples + q));
+      history[s][q] = ReadLE16(at + 2 * (s * kHistorySamples + q));
 }
 
 }  // namespace
@@ -125,16 +113,16 @@ void EncodeSavedState(uint8_t b[kSavedStateBytes]) {
   PutS16(b + kPopHerbAt, Census.PopHerb);
   PutS16(b + kPopOmniAt, Census.PopOmni);
   PutS16(b + kPopAbnoAt, Census.PopAbno);
-  Put32(b + kTickCountAt, Shell.TickCount);
+  WriteLE32(b + kTickCountAt, Shell.TickCount);
   b[kTimingControlAt] = Shell.TimingControl ? 1 : 0;
   b[kGraphicsOnAt] = Shell.GraphicsOn ? 1 : 0;
   b[kViewModeAt] = Shell.ViewMode;
   b[kWatchTimeScaleAt] = Shell.WatchTimeScale;
-  Put16(b + kBugTickCountAt, Sim.BugTickCount);
+  WriteLE16(b + kBugTickCountAt, Sim.BugTickCount);
   for (int d = 0; d < 4; ++d) PutS32(b + kLifespanLimitAt + 4 * d, Census.LifespanLimit[d]);
   for (int i = 0; i < 6; ++i) PutS16(b + kShownCountsAt + 2 * i, Census.ShownCounts[i]);
   PutConfig(b + kSimConfigAt, Sim.Config);
-  Put32(b + kLastCensusTickAt, Census.LastCensusTick);
+  WriteLE32(b + kLastCensusTickAt, Census.LastCensusTick);
   PutHistory(b + kPopHistoryLogAt, Census.PopHistoryLog);
   PutHistory(b + kPopHistoryLinearAt, Census.PopHistoryLinear);
 }
@@ -152,16 +140,16 @@ void DecodeSavedState(const uint8_t b[kSavedStateBytes]) {
   Census.PopHerb = GetS16(b + kPopHerbAt);
   Census.PopOmni = GetS16(b + kPopOmniAt);
   Census.PopAbno = GetS16(b + kPopAbnoAt);
-  Shell.TickCount = Get32(b + kTickCountAt);
+  Shell.TickCount = ReadLE32(b + kTickCountAt);
   Shell.TimingControl = b[kTimingControlAt] != 0;
   Shell.GraphicsOn = b[kGraphicsOnAt] != 0;
   Shell.ViewMode = b[kViewModeAt];
   Shell.WatchTimeScale = b[kWatchTimeScaleAt];
-  Sim.BugTickCount = Get16(b + kBugTickCountAt);
+  Sim.BugTickCount = ReadLE16(b + kBugTickCountAt);
   for (int d = 0; d < 4; ++d) Census.LifespanLimit[d] = GetS32(b + kLifespanLimitAt + 4 * d);
   for (int i = 0; i < 6; ++i) Census.ShownCounts[i] = GetS16(b + kShownCountsAt + 2 * i);
   GetConfig(b + kSimConfigAt, &Sim.Config);
-  Census.LastCensusTick = Get32(b + kLastCensusTickAt);
+  Census.LastCensusTick = ReadLE32(b + kLastCensusTickAt);
   GetHistory(b + kPopHistoryLogAt, Census.PopHistoryLog);
   GetHistory(b + kPopHistoryLinearAt, Census.PopHistoryLinear);
 }
@@ -170,8 +158,8 @@ void EncodeBugTable(uint8_t bytes[kBugTableBytes]) {
   for (int n = 0; n < kBugSlots; ++n) {
     const BugRec& r = Sim.Bugs[n];
     uint8_t* at = bytes + kRecordBytes * n;
-    Put16(at, r.x);
-    Put16(at + 2, r.y);
+    WriteLE16(at, r.x);
+    WriteLE16(at + 2, r.y);
     PutS16(at + 4, r.energy);
     PutS32(at + 6, r.age);
     at[10] = r.tint;
@@ -185,8 +173,8 @@ void DecodeBugTable(const uint8_t bytes[kBugTableBytes]) {
   for (int n = 0; n < kBugSlots; ++n) {
     BugRec& r = Sim.Bugs[n];
     const uint8_t* at = bytes + kRecordBytes * n;
-    r.x = Get16(at);
-    r.y = Get16(at + 2);
+    r.x = ReadLE16(at);
+    r.y = ReadLE16(at + 2);
     r.energy = GetS16(at + 4);
     r.age = GetS32(at + 6);
     r.tint = at[10];
@@ -200,9 +188,9 @@ void EncodeBugExtTable(uint8_t bytes[kBugTableBytes]) {
   for (int n = 0; n < kBugSlots; ++n) {
     const BugExtRec& r = Sim.BugExt[n];
     uint8_t* at = bytes + kRecordBytes * n;
-    Put16(at, r.genes);
-    Put16(at + 2, r.visGene);
-    Put16(at + 4, r.traits);
+    WriteLE16(at, r.genes);
+    WriteLE16(at + 2, r.visGene);
+    WriteLE16(at + 4, r.traits);
     PutS16(at + 6, r.target);
     PutS16(at + 8, r.chainPrev);
     PutS16(at + 10, r.chainNext);
@@ -216,9 +204,9 @@ void DecodeBugExtTable(const uint8_t bytes[kBugTableBytes]) {
   for (int n = 0; n < kBugSlots; ++n) {
     BugExtRec& r = Sim.BugExt[n];
     const uint8_t* at = bytes + kRecordBytes * n;
-    r.genes = Get16(at);
-    r.visGene = Get16(at + 2);
-    r.traits = Get16(at + 4);
+    r.genes = ReadLE16(at);
+    r.visGene = ReadLE16(at + 2);
+    r.traits = ReadLE16(at + 4);
     r.target = GetS16(at + 6);
     r.chainPrev = GetS16(at + 8);
     r.chainNext = GetS16(at + 10);

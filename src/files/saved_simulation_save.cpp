@@ -14,6 +14,7 @@
 #include "files/save_file.h"
 #include "files/saved_simulation.h"
 #include "sim/world.h"
+#include "text/format.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ struct SavedBlocks {
   uint8_t bugExt[kBugTableBytes];
   uint8_t state[kSavedStateBytes];
 };
-
-std::string Quoted(const std::string& path) {
-  return "\"" + path + "\"";
-}
 
 std::string Cause(int code) {
   return " (" + std::string(std::strerror(code != 0 ? code : EIO)) + ")";

@@ -70,6 +70,21 @@ FileKey KeyOf(const std::string& path) {
 
 OutputPlace InspectOutput(const std::string& path) {
   OutputPlace place;
+  struct stat reached {};
+  if (::stat(path.c_str(), &reached) == 0 &&
+      (S_ISCHR(reached.st_mode) || S_ISBLK(reached.st_mode) || S_ISFIFO(reached.st_mode))) {
+    // Opened as it is named: a link such as /dev/stdout may lead to a pipe
+    // that has no name to follow.
+    place.target = path;
+    place.exists = true;
+    place.device = reached.st_dev;
+    place.inode = reached.st_ino;
+    place.mode = reached.st_mode & 07777;
+    place.characterDevice = S_ISCHR(reached.st_mode);
+    const bool writable = ::access(path.c_str(), W_OK) == 0;
+    place.kind = writable ? OutputKind::kDirect : OutputKind::kProtected;
+    return place;
+  }
   place.target = ResolveLinks(path);
   struct stat own {};
   if (::lstat(place.target.c_str(), &own) != 0) return place;  // kNew

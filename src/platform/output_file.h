@@ -32,7 +32,8 @@ struct OutputPlace {
   std::string target;  // the path after following links
   mode_t mode = 0;     // a regular file's permission bits, kept when it is replaced
   bool exists = false;
-  dev_t device = 0;  // with inode: which file it is, for the clash check
+  bool characterDevice = false;  // such as /dev/null or a terminal
+  dev_t device = 0;              // with inode: which file it is, for the clash check
   ino_t inode = 0;
 };
 

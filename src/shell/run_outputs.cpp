@@ -47,7 +47,10 @@ std::string RefuseRunOutputs(const CommandLine& line) {
   }
   const std::vector<KeptFile> kept = KeptFiles();
   for (size_t i = 0; i < asked.size(); ++i) {
-    for (size_t j = 0; j < i; ++j) {
+    // Outputs may share a character device such as /dev/null: nothing there
+    // is replaced or lost.
+    const bool shareable = InspectOutput(asked[i].path).characterDevice;
+    for (size_t j = 0; j < i && !shareable; ++j) {
       if (SameOutputFile(asked[i].path, asked[j].path)) {
         return std::string(asked[j].option) + " " + asked[j].path + " and " + asked[i].option +
                " " + asked[i].path + " name the same file";

@@ -7,13 +7,10 @@
 #include "files/saved_simulation.h"
 #include "platform/platform.h"
 #include "shell/run_control.h"
+#include "text/format.h"
 #include "worldgen/world_generation.h"
 
 namespace {
-
-std::string Quoted(const std::string& path) {
-  return "\"" + path + "\"";
-}
 
 // A file moved aside is named as it will be found: beside the save, or at a
 // link's target.

@@ -145,6 +145,7 @@ namespace {
 
 // The world's tick count is 32 bits and wraps; the run's record counts on.
 TEST(ExperimentRecord, ARunPastTheWorldsCounterChartsTheTicksItRan) {
+  ResetSimState();  // an empty world: the counts do not matter here
   ResetExperiment();
   Shell.TickCount = 0xFFFFFFFEu;
   StartExperimentRun();

@@ -151,6 +151,18 @@ TEST_F(OutputFile, DevicesAndFifosAreWrittenDirectly) {
   EXPECT_TRUE(WriteOutputFile(device, "gone\n", &error)) << error;
   EXPECT_TRUE(fs::is_character_file(device));
   EXPECT_TRUE(CheckOutputPath(device, &error)) << error;
+
+  // A link to a pipe with no name of its own, as /dev/stdout is to a shell's
+  // pipe: written through, as opened.
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  fs::create_symlink("/proc/self/fd/" + std::to_string(ends[1]), "stdout");
+  EXPECT_TRUE(WriteOutputFile("stdout", "piped\n", &error)) << error;
+  ::close(ends[1]);
+  char buffer[16] = {};
+  EXPECT_EQ(::read(ends[0], buffer, sizeof buffer), 6);
+  EXPECT_STREQ(buffer, "piped\n");
+  ::close(ends[0]);
   for (const auto& entry : fs::directory_iterator("."))
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }

@@ -91,13 +91,14 @@ TEST_F(RunOutputsTest, SummaryAndPlotGoWhereThePolicySays) {
       EXPECT_TRUE(fs::is_fifo("out"));
     }
     {
-      // A device: a null device of the test's own as root, else the system's.
+      // A device: a null device of the test's own as root, else the system's;
+      // outputs may share it.
       ClearFolder();
       const std::string device =
           ::geteuid() == 0 && ::mknod("null", S_IFCHR | 0666, ::makedev(1, 3)) == 0 ? "null"
                                                                                     : "/dev/null";
       HeadlessPlatform p;
-      EXPECT_EQ(RunWith(p, 3, {"--new", option, device}), 0) << p.errors;
+      EXPECT_EQ(RunWith(p, 3, {"--new", option, device, "--stats", device}), 0) << p.errors;
       EXPECT_TRUE(fs::is_character_file(device));
     }
     {

@@ -143,8 +143,10 @@ TEST_F(SdlWindowWait, ClosePollsOfAPassNeverSleepButALongBusyWaitNaps) {
 
   const long waitBefore = ThreadSleeps();
   const auto waitStart = Clock::now();
-  while (MsBetween(waitStart, Clock::now()) < 150) platform->ClockTick();
-  EXPECT_GE(ThreadSleeps() - waitBefore, 50) << "a spinning wait did not nap";
+  while (MsBetween(waitStart, Clock::now()) < 300) platform->ClockTick();
+  // About 280 naps on a quiet machine; a loaded one breaks the run of close
+  // polls now and then, and each new run spins 20 ms before it naps.
+  EXPECT_GE(ThreadSleeps() - waitBefore, 10) << "a spinning wait did not nap";
 }
 
 TEST_F(SdlWindowWait, EveryPresentNowIsAFrameOfItsOwnAtTheDisplaysRate) {

@@ -4,7 +4,6 @@
 #include "experiment/run_plot.h"
 #include "experiment/run_summary.h"
 #include "platform/platform.h"
-#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/world.h"
 
@@ -12,18 +11,19 @@ ExperimentState Experiment;
 
 namespace {
 
-SeriesCounts CensusCounts() {
-  return {Census.Population, Census.PopHerb, Census.PopCarn, Census.PopOmni, Census.PopAbno};
+SeriesCounts CensusCounts(const World& world) {
+  return {world.Census.Population, world.Census.PopHerb, world.Census.PopCarn, world.Census.PopOmni,
+          world.Census.PopAbno};
 }
 
 // The world's counts before any tick of this run, straight from the table.
-SeriesCounts TableCounts() {
+SeriesCounts TableCounts(const World& world) {
   SeriesCounts counts{};
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (Sim.Bugs[n].hp == 0) continue;
+    if (world.Bugs[n].hp == 0) continue;
     ++counts[kRecordTotal];
     static constexpr RecordSeries kByDiet[4] = {kRecordAbno, kRecordHerb, kRecordCarn, kRecordOmni};
-    ++counts[kByDiet[DietOf(n)]];
+    ++counts[kByDiet[DietOf(world, n)]];
   }
   return counts;
 }
@@ -39,7 +39,7 @@ void FlushNowAndThen() {
   Experiment.genes.Flush();
 }
 
-void WriteLines(int64_t tick, const SeriesCounts& c) {
+void WriteLines(const World& world, int64_t tick, const SeriesCounts& c) {
   if (Experiment.stats.IsOpen()) {
     Experiment.stats.Write(std::to_string(tick) + "," + std::to_string(c[kRecordTotal]) + "," +
                            std::to_string(c[kRecordHerb]) + "," + std::to_string(c[kRecordCarn]) +
@@ -48,7 +48,7 @@ void WriteLines(int64_t tick, const SeriesCounts& c) {
   }
   if (Experiment.genes.IsOpen()) {
     DietGeneStats stats[4];
-    CountGeneStats(stats);
+    CountGeneStats(world, stats);
     Experiment.genes.Write(GenesCsvLines(tick, stats));
   }
 }
@@ -108,20 +108,20 @@ bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error)
   return true;
 }
 
-void StartExperimentRun() {
+void StartExperimentRun(const World& world) {
   Experiment.running = true;
   Experiment.loopStarted = true;
   Experiment.ticksRun = 0;
-  Experiment.firstTick = Shell.TickCount;
-  Experiment.lastTick = Shell.TickCount;
+  Experiment.firstTick = world.TickCount;
+  Experiment.lastTick = world.TickCount;
   Experiment.lastTickWritten = true;
-  StartRecord(Experiment.record, Shell.TickCount, TableCounts());
+  StartRecord(Experiment.record, world.TickCount, TableCounts(world));
   Experiment.started = std::chrono::steady_clock::now();
 }
 
-void RecordExperimentTick() {
-  const int64_t tick = Shell.TickCount;
-  const SeriesCounts counts = CensusCounts();
+void RecordExperimentTick(const World& world) {
+  const int64_t tick = world.TickCount;
+  const SeriesCounts counts = CensusCounts(world);
   ++Experiment.ticksRun;
   Experiment.lastTick = tick;
   Experiment.lastCounts = counts;
@@ -130,7 +130,7 @@ void RecordExperimentTick() {
   // lines of the run before it.
   Experiment.lastTickWritten = tick % static_cast<int64_t>(Experiment.options.statsEvery) == 0;
   if (Experiment.lastTickWritten) {
-    WriteLines(tick, counts);
+    WriteLines(world, tick, counts);
     FlushNowAndThen();
   }
   if (Experiment.progress.on) {
@@ -141,13 +141,13 @@ void RecordExperimentTick() {
   }
 }
 
-void EndExperimentRun() {
+void EndExperimentRun(const World& world) {
   if (!Experiment.running) return;
   Experiment.running = false;
   Experiment.loopSeconds = SecondsSince(Experiment.started);
   if (!Experiment.lastTickWritten) {
     // The bug table is as the last tick left it.
-    WriteLines(Experiment.lastTick, Experiment.lastCounts);
+    WriteLines(world, Experiment.lastTick, Experiment.lastCounts);
     Experiment.lastTickWritten = true;
   }
   const std::string clear = ProgressClear(Experiment.progress);
@@ -158,18 +158,19 @@ int64_t ExperimentLastTick() {
   return Experiment.firstTick + static_cast<int64_t>(Experiment.ticksRun);
 }
 
-bool FinishExperimentOutputs(uint64_t seed, const RunEnding& ending, std::string* errors) {
-  EndExperimentRun();
+bool FinishExperimentOutputs(const World& world, uint64_t seed, const RunEnding& ending,
+                             std::string* errors) {
+  EndExperimentRun(world);
   bool ok = CloseOutput(Experiment.stats, errors);
   ok = CloseOutput(Experiment.genes, errors) && ok;
   std::string error;
   if (!Experiment.options.summaryPath.empty()) {
     RunSummaryInput input;
     input.seed = seed;
-    input.config = Sim.Config;
+    input.config = world.Config;
     input.ticksRequested = Experiment.options.ticksRequested;
     input.ticksRun = Experiment.ticksRun;
-    input.finalTick = Shell.TickCount;
+    input.finalTick = world.TickCount;
     input.ending = ending;
     input.wallSeconds = Experiment.loopSeconds;
     input.record = &Experiment.record;
@@ -181,7 +182,7 @@ bool FinishExperimentOutputs(uint64_t seed, const RunEnding& ending, std::string
   if (!Experiment.options.plotPath.empty()) {
     const std::string png =
         RunPlotPng(Experiment.record.plot,
-                   RunPlotTitle(seed, Experiment.firstTick, ExperimentLastTick(), Sim.Config));
+                   RunPlotTitle(seed, Experiment.firstTick, ExperimentLastTick(), world.Config));
     if (png.empty()) {
       *errors += "cannot draw the plot " + Experiment.options.plotPath + "\n";
       ok = false;

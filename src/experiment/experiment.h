@@ -14,6 +14,7 @@
 #include "experiment/progress_line.h"
 #include "experiment/run_summary.h"
 #include "platform/output_file.h"
+#include "sim/world.h"
 
 struct ExperimentOptions {
   uint64_t statsEvery = 1;  // a --stats and --genes line every so many ticks, and the last
@@ -50,15 +51,16 @@ void ResetExperiment();
 bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error);
 
 // The main loop is about to run its first tick on the world as it stands.
-void StartExperimentRun();
+void StartExperimentRun(const World& world);
 // After each tick's census.
-void RecordExperimentTick();
+void RecordExperimentTick(const World& world);
 // The main loop has ended: stops the clock, writes the last tick's lines if
 // the rhythm skipped them and clears the progress line.
-void EndExperimentRun();
+void EndExperimentRun(const World& world);
 // Finishes the CSV files and writes the summary and the plot (each complete
 // or not at all).  Returns false with one line per failed output in `errors`.
-bool FinishExperimentOutputs(uint64_t seed, const RunEnding& ending, std::string* errors);
+bool FinishExperimentOutputs(const World& world, uint64_t seed, const RunEnding& ending,
+                             std::string* errors);
 // A run that ended early (a fatal error once the main loop ran) keeps the CSV
 // lines it wrote and has no summary or plot; before the main loop, nothing is
 // replaced.

@@ -30,19 +30,20 @@ bool TickLimitReached() {
 }  // namespace
 
 void RunSimulation() {
+  World& world = ProgramWorld();
   Shell.QuitFlag = false;
   Shell.ViewX = 0;
   Shell.ViewY = 0;
   Shell.LocatorCellX = -1;
   Shell.LocatorCellY = -1;
   Shell.SimRunning = true;
-  Census.Population = 0;
-  Census.ShownCounts[kShownTotal] = 0;
-  Census.ShownCounts[kShownCarn] = 0;
+  world.Census.Population = 0;
+  world.Census.ShownCounts[kShownTotal] = 0;
+  world.Census.ShownCounts[kShownCarn] = 0;
   Shell.IdleCount = 10;  // the first bug pass counts as having spare time
 
   SetUpViewScreen();
-  RebuildCellIndex();
+  RebuildCellIndex(world);
   DrawViewport(Shell.ViewX, Shell.ViewY);
   if (Shell.ViewMode == 1 && Shell.GraphicsOn) DrawLiveMap();
 
@@ -50,12 +51,12 @@ void RunSimulation() {
   uint8_t pacingReference = Plat().ClockTick();
   if (TickLimitReached()) Shell.QuitFlag = true;
 
-  StartExperimentRun();
+  StartExperimentRun(world);
   bool extinct = false;
   while (!Shell.QuitFlag) {
     // Bug ticks, viewport, TickCount + 1, census, regrowth at 5, chains at 73.
-    RunSimulationTick();
-    RecordExperimentTick();
+    RunSimulationTick(world);
+    RecordExperimentTick(world);
 
     // The pacing wait: the body runs at least once, so keys are handled every
     // tick.  While the wait is paced the platform sleeps until the clock ticks
@@ -73,13 +74,13 @@ void RunSimulation() {
     Shell.LastClockTick = pacingReference;
     --Shell.IdleCount;
 
-    if (Shell.GraphicsOn && (Shell.TimingControl || Shell.TickCount % 32 == 8)) {
+    if (Shell.GraphicsOn && (Shell.TimingControl || world.TickCount % 32 == 8)) {
       DrawIdleCounter();
     }
 
-    if (Census.Population == 0) {
-      RunCensus();
-      if (Census.Population == 0) {
+    if (world.Census.Population == 0) {
+      RunCensus(world);
+      if (world.Census.Population == 0) {
         ExtinctionStop();
         extinct = true;
         Shell.QuitFlag = true;
@@ -94,6 +95,6 @@ void RunSimulation() {
                : TickLimitReached() ? RunEnding{"ticks", ""}
                : QuitSignalled()    ? RunEnding{"signal", QuitSignalName()}
                                     : RunEnding{"quit", ""};
-  EndExperimentRun();
+  EndExperimentRun(world);
   Shell.SimRunning = false;
 }

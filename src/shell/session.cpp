@@ -18,17 +18,17 @@
 
 namespace {
 
+// Every subsystem's one reset, the world's included.
 void ResetEverything() {
+  SetProgramWorld(&ShellWorld());
+  ResetWorld(ShellWorld());
   ResetShellState();
-  ResetCensusState();
   ResetGfxState();
   ResetSimDisplay();
   ResetImageBanks();
   ResetHeightField();
   ResetRunControl();
   ResetExperiment();
-  Sim.Config = SimConfig{};
-  Sim.BugTickCount = 0;
 }
 
 void WriteScreenshot() {
@@ -44,9 +44,10 @@ void WriteScreenshot() {
 // The experiment's files once the main loop has ended; a failed one is
 // reported and the exit code says so.
 void FinishOutputs() {
+  World& world = ProgramWorld();
   Run.outputsFinished = true;
   std::string errors;
-  if (!FinishExperimentOutputs(StartSeed(), Run.ending, &errors)) {
+  if (!FinishExperimentOutputs(world, StartSeed(), Run.ending, &errors)) {
     Plat().ErrorWrite("larvium: " + errors);
     Run.laterFailure = true;
   }
@@ -102,6 +103,12 @@ bool SettingsFitANewWorld(const CommandLine& line, std::string* error) {
 }
 
 }  // namespace
+
+World& ShellWorld() {
+  // Static storage: a World is too large for the stack.
+  static World world;
+  return world;
+}
 
 int RunLarvium(const CommandLine& line, Platform& platform) {
   InstallPlatform(&platform);

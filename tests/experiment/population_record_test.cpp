@@ -13,6 +13,7 @@
 #include "experiment/run_summary.h"
 #include "program/shell_state.h"
 #include "sim/world.h"
+#include "support/own_world.h"
 
 namespace {
 
@@ -145,22 +146,23 @@ namespace {
 
 // The world's tick count is 32 bits and wraps; the run's record counts on.
 TEST(ExperimentRecord, ARunPastTheWorldsCounterChartsTheTicksItRan) {
-  ResetSimState();  // an empty world: the counts do not matter here
+  OwnWorld own;
+  World& world = *own.store;
+  ResetWorld(world);
   ResetExperiment();
-  Shell.TickCount = 0xFFFFFFFEu;
-  StartExperimentRun();
+  world.TickCount = 0xFFFFFFFEu;
+  StartExperimentRun(world);
   for (int t = 0; t < 5; ++t) {
-    ++Shell.TickCount;  // wraps to 0 after the second tick
-    RecordExperimentTick();
+    ++world.TickCount;  // wraps to 0 after the second tick
+    RecordExperimentTick(world);
   }
-  EndExperimentRun();
+  EndExperimentRun(world);
   const std::vector<int64_t> ticks = PlotTicks(Experiment.record.plot);
   EXPECT_EQ(ticks.front(), 0xFFFFFFFEll);
   EXPECT_EQ(ticks.back(), 0xFFFFFFFEll + 5);
   EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end()));
   EXPECT_EQ(ExperimentLastTick(), 0xFFFFFFFEll + 5);
   ResetExperiment();
-  Shell.TickCount = 0;
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ class SettingsInTheMenu : public DialogTest {};
 
 TEST_F(SettingsInTheMenu, TheMenuShowsWhatWasSet) {
   std::string error;
-  ASSERT_TRUE(ApplySettings(Sim.Config,
+  ASSERT_TRUE(ApplySettings(world.Config,
                             Parse({"min-herbivores=12", "herb-lifespan-min=7",
                                    "herb-lifespan-max=61", "abno-incubation=490"}),
                             &error));

@@ -16,7 +16,6 @@ exe=$(readlink -f "${1:?usage: e2e_window_clock.sh path/to/larvium}")
 floor="$(dirname "$exe")/bench/bench_present_floor"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 inside_xvfb_run || rerun_under_xvfb 1280x1024x24 "$0" "$exe"
-mark_started
 
 work=$(mktemp -d)
 pid=""

@@ -19,7 +19,6 @@ for tool in openbox wmctrl xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "$NAME: $tool is missing" >&2; exit 1; }
 done
 inside_xvfb_run || rerun_under_xvfb 1600x1200x24 "$0" "$exe"
-mark_started
 
 work=$(mktemp -d)
 pid=""

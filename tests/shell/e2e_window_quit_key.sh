@@ -18,7 +18,6 @@ for tool in openbox wmctrl xdotool; do
   command -v "$tool" >/dev/null || { echo "$NAME: $tool is missing" >&2; exit 1; }
 done
 inside_xvfb_run || rerun_under_xvfb 1600x1200x24 "$0" "$exe" "$rounds"
-mark_started
 
 work=$(mktemp -d)
 pid=""

@@ -65,6 +65,9 @@ class ExperimentRun : public WorkingFolderTest {
     HeadlessPlatform own;
     return RunLarvium(parsed.line, platform ? *platform : own);
   }
+
+  // The world of the last run.
+  World& world = ShellWorld();
 };
 
 TEST_F(ExperimentRun, StatsEveryThinsTheLinesAndAlwaysWritesTheLastTick) {
@@ -118,8 +121,8 @@ TEST_F(ExperimentRun, TheLastGenesLinesAreARecountOfTheBugTable) {
     double n = 0, sum[6] = {}, squares[6] = {}, males = 0, age = 0, speed = 0, vision = 0,
            energy = 0, maturation = 0;
     for (int b = 1; b <= kMaxBugs; ++b) {
-      const BugRec& bug = Sim.Bugs[b];
-      const BugExtRec& ext = Sim.BugExt[b];
+      const BugRec& bug = world.Bugs[b];
+      const BugExtRec& ext = world.BugExt[b];
       if (bug.hp == 0 || ((ext.traits >> 6) & 3) != diet) continue;
       ++n;
       const int genes[6] = {(ext.genes & 7) + 1,         ((ext.genes >> 3) & 7) + 1,
@@ -252,14 +255,14 @@ TEST_F(ExperimentRun, SettingsAreSavedWithTheWorldAndApplyToAContinuedOne) {
             0);
   // The saved file holds them: a continued run with no tick sees them.
   ASSERT_EQ(Run({"--continue", "--ticks", "0"}), 0);
-  EXPECT_EQ(Sim.Config.incubation[kHerbivore], 60);
-  EXPECT_EQ(Sim.Config.lifespanMin[kOmnivore], 9);
-  EXPECT_EQ(Sim.Config.lifespanRange[kOmnivore], 17);  // the maximum moved with it
-  EXPECT_EQ(Sim.Config.incubation[kCarnivore], 150);
+  EXPECT_EQ(world.Config.incubation[kHerbivore], 60);
+  EXPECT_EQ(world.Config.lifespanMin[kOmnivore], 9);
+  EXPECT_EQ(world.Config.lifespanRange[kOmnivore], 17);  // the maximum moved with it
+  EXPECT_EQ(world.Config.incubation[kCarnivore], 150);
 
   // A continued world measures a maximum from its own minimum (9 here).
   ASSERT_EQ(Run({"--continue", "--ticks", "1", "--set", "omni-lifespan-max=20"}), 0);
-  EXPECT_EQ(Sim.Config.lifespanRange[kOmnivore], 11);
+  EXPECT_EQ(world.Config.lifespanRange[kOmnivore], 11);
   const std::string saved = ReadFile("Larvium.SIM");
   HeadlessPlatform p;
   EXPECT_EQ(Run({"--continue", "--ticks", "1", "--set", "omni-lifespan-max=12"}, &p), 2);

@@ -22,6 +22,7 @@
 
 #include "files/saved_simulation.h"
 #include "seeded_run_fixture.h"
+#include "shell/world_files.h"
 #include "sim/world.h"
 
 namespace fs = std::filesystem;
@@ -259,9 +260,9 @@ TEST_F(RunOutputsTest, TheSummaryTellsHowTheRunEnded) {
   }
   {
     // A world with no one left in it: the first tick's census stops it.
-    for (int n = 1; n <= kMaxBugs; ++n) Sim.Bugs[n].hp = 0;
+    for (int n = 1; n <= kMaxBugs; ++n) world.Bugs[n].hp = 0;
     std::string error;
-    ASSERT_TRUE(SaveSimulation(&error)) << error;
+    ASSERT_TRUE(SaveSimulation(world, SavedViewOfShell(), &error)) << error;
     HeadlessPlatform p;
     ASSERT_EQ(RunWith(p, 100, {"--continue", "--summary", "s.json"}), 0);
     const auto j = nlohmann::json::parse(ReadFile("s.json"));

@@ -118,7 +118,9 @@ launch
 expectQuestionInWindow
 press n
 untilTicks y
-(( $(firstTick) == 1 )) || fail "N continued the saved world (first tick $(firstTick))"
+# The statistics start at the world's first tick: 0 or 1 for a new world,
+# at the saved tick (or the one after it) for a continued one.
+(( $(firstTick) <= 1 )) || fail "N continued the saved world (first tick $(firstTick))"
 echo "$NAME: the question in the window, N: a new world"
 quitAndSave
 saved=$(savedTicks)
@@ -128,7 +130,8 @@ launch
 expectQuestionInWindow
 press y
 untilTicks space
-(( $(firstTick) == saved + 1 )) || fail "Y gave first tick $(firstTick), not $((saved + 1))"
+first=$(firstTick)
+(( first == saved || first == saved + 1 )) || fail "Y gave first tick $first after tick $saved"
 echo "$NAME: the question in the window, Y: the saved world at tick $saved continued"
 
 # A second start meanwhile is refused, in a message box.

@@ -72,8 +72,11 @@ bool LockSavedWorld() {
       RemoveLeftoverTemps(ResolveSavePath(SavedWorldFile()));
       return true;
     case LockResult::kHeldElsewhere:
-      Plat().ErrorWrite("larvium: another Larvium is running with " + Quoted(SavedWorldFile()) +
-                        " in this folder; only one may run there at a time.\n");
+      // Said in a box too where nobody reads standard error: started a
+      // second time from a desktop menu, the program would seem to do nothing.
+      Plat().ShowMessageBox("Larvium is already running",
+                            "larvium: another Larvium is running with " + Quoted(SavedWorldFile()) +
+                                " in this folder; only one may run there at a time.\n");
       return false;
     case LockResult::kFailed:
       break;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "experiment/gene_plot.h"
+#include "experiment/png_bytes.h"
 #include "sweep_files.h"
 
 namespace {
@@ -164,11 +165,6 @@ std::string ReplicatesCsv(const SweepPlan& plan, const std::vector<RunOutcome>& 
 
 namespace {
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
 int DietCode(const std::string& name) {
   if (name == "herbivore") return 1;
   if (name == "carnivore") return 2;
@@ -242,12 +238,8 @@ bool WriteGeneSheet(const SweepPlan& plan, const std::vector<RunOutcome>& outcom
                    CombinationTracks(plan, runs), nullptr);
     ++row;
   }
-  std::string png;
-  const bool ok =
-      cairo_status(cr) == CAIRO_STATUS_SUCCESS &&
-      cairo_surface_write_to_png_stream(surface, AppendBytes, &png) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
+  const std::string png = FinishPng(cr, surface);
+  const bool ok = !png.empty();
   if (!ok) {
     *error = "cannot draw " + path;
     return false;

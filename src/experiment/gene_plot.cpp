@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "experiment/png_bytes.h"
 #include "experiment/population_chart.h"
 #include "sim/world.h"
 
@@ -21,11 +22,6 @@ constexpr DietStyle kDiets[4] = {{kHerbivore, "herbivores", kChartHerbivore},
                                  {kCarnivore, "carnivores", kChartCarnivore},
                                  {kOmnivore, "omnivores", kChartOmnivore},
                                  {kAbnormal, "abnormal", kChartAbnormal}};
-
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
 
 bool EverDrawn(const DietGeneTrack& t) {
   return std::any_of(t.count.begin(), t.count.end(),
@@ -188,11 +184,5 @@ std::string GenePlotPng(const GeneTracks& tracks, const std::string& title) {
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, kGenePlotWidth, kGenePlotHeight);
   cairo_t* cr = cairo_create(surface);
   DrawGenePanels(cr, 0, 0, kGenePlotWidth, kGenePlotHeight, title, tracks, "band 1 sd");
-  std::string png;
-  const bool ok =
-      cairo_status(cr) == CAIRO_STATUS_SUCCESS &&
-      cairo_surface_write_to_png_stream(surface, AppendBytes, &png) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  return ok ? png : std::string();
+  return FinishPng(cr, surface);
 }

@@ -2,17 +2,9 @@
 
 #include <cairo.h>
 
+#include "experiment/png_bytes.h"
 #include "experiment/population_chart.h"
 #include "experiment/settings.h"
-
-namespace {
-
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-}  // namespace
 
 std::string RunPlotTitle(uint64_t seed, int64_t firstTick, int64_t lastTick,
                          const SimConfig& config) {
@@ -56,11 +48,5 @@ std::string RunPlotPng(const PlotSamples& plot, const std::string& title) {
                                "", false, true,          ""};
   DrawPopulationChart(cr, linear, series);
   DrawPopulationChart(cr, logarithmic, series);
-  std::string png;
-  const bool ok =
-      cairo_status(cr) == CAIRO_STATUS_SUCCESS &&
-      cairo_surface_write_to_png_stream(surface, AppendBytes, &png) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  return ok ? png : std::string();
+  return FinishPng(cr, surface);
 }

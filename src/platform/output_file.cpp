@@ -137,6 +137,23 @@ bool WriteOutputFile(const std::string& path, std::string_view bytes, std::strin
   return stream.Commit(error);
 }
 
+bool OutputStream::Attach(int fd, const char* failing, std::string* error) {
+  file_ = ::fdopen(fd, "w");
+  if (file_ == nullptr) {
+    *error = failing + path_ + ": " + Reason(errno);
+    ::close(fd);
+    if (!direct_) ::unlink(writing_.c_str());
+    writing_.clear();
+    return false;
+  }
+  // A large buffer: with a line every tick the file is written to the system
+  // in big pieces.
+  std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+  failed_ = false;
+  failure_ = 0;
+  return true;
+}
+
 bool OutputStream::Open(const std::string& path, std::string* error) {
   Abandon();
   const OutputPlace place = InspectOutput(path);
@@ -165,20 +182,7 @@ bool OutputStream::Open(const std::string& path, std::string* error) {
     writing_.clear();
     return false;
   }
-  file_ = ::fdopen(fd, "w");
-  if (file_ == nullptr) {
-    *error = "cannot create " + path + ": " + Reason(errno);
-    ::close(fd);
-    if (!direct_) ::unlink(writing_.c_str());
-    writing_.clear();
-    return false;
-  }
-  // A large buffer: with a line every tick the file is written to the system
-  // in big pieces.
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
-  failed_ = false;
-  failure_ = 0;
-  return true;
+  return Attach(fd, "cannot create ", error);
 }
 
 bool OutputStream::OpenToGoOn(const std::string& path,
@@ -206,17 +210,7 @@ bool OutputStream::OpenToGoOn(const std::string& path,
     writing_.clear();
     return false;
   }
-  file_ = ::fdopen(fd, "w");
-  if (file_ == nullptr) {
-    *error = "cannot write " + path + ": " + Reason(errno);
-    ::close(fd);
-    writing_.clear();
-    return false;
-  }
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
-  failed_ = false;
-  failure_ = 0;
-  return true;
+  return Attach(fd, "cannot write ", error);
 }
 
 void OutputStream::Write(std::string_view text) {

@@ -88,6 +88,10 @@ class OutputStream {
   const std::string& writingTo() const { return writing_; }
 
  private:
+  // Wraps the open `fd` in a buffered stream; on failure closes it, removes a
+  // temporary and says `failing` followed by the path and the reason.
+  bool Attach(int fd, const char* failing, std::string* error);
+
   FILE* file_ = nullptr;
   bool failed_ = false;
   int failure_ = 0;

@@ -18,14 +18,7 @@ exe=$(readlink -f "${1:?usage: e2e_window.sh path/to/larvium}")
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 inside_xvfb_run || rerun_under_xvfb 1280x1024x24 "$0" "$exe"
 
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work"
+enter_work_folder pid
 
 lines() { csv_lines stats.csv; }
 

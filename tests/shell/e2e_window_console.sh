@@ -15,32 +15,12 @@ source "$(dirname "$0")/window_helpers.sh"
 exe=$(readlink -f "${1:?usage: e2e_window_console.sh path/to/larvium}")
 dist=$(readlink -f "$(dirname "$0")/../../dist")
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-for tool in openbox wmctrl xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "$NAME: $tool is missing" >&2; exit 1; }
-done
+require_tools openbox wmctrl xdotool import convert
 inside_xvfb_run || rerun_under_xvfb 1600x1200x24 "$0" "$exe"
 
-work=$(mktemp -d)
-pid=""
-second=""
-wm=""
-cleanup() {
-  for p in "$pid" "$second" "$wm"; do
-    if [[ -n "$p" ]] && kill -0 "$p" 2>/dev/null; then kill "$p" 2>/dev/null || true; fi
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work"
-
-export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
-openbox --sm-disable >openbox.txt 2>&1 &
-wm=$!
-for _ in $(seq 50); do
-  wmctrl -m >/dev/null 2>&1 && break
-  sleep 0.1
-done
-wmctrl -m 2>/dev/null | grep -qi openbox || fail "openbox did not start"
+enter_work_folder pid second wm
+export XDG_DATA_HOME="$work/data"
+start_openbox
 
 # The launcher as installed, beside the program; the desktop entry's command.
 mkdir bin

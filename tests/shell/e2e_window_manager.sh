@@ -14,31 +14,11 @@ source "$(dirname "$0")/window_helpers.sh"
 
 exe=$(readlink -f "${1:?usage: e2e_window_manager.sh path/to/larvium}")
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-for tool in openbox wmctrl xdotool xprop import convert compare; do
-  command -v "$tool" >/dev/null || { echo "e2e_window_manager: $tool is missing" >&2; exit 1; }
-done
+require_tools openbox wmctrl xdotool xprop import convert compare
 inside_xvfb_run || rerun_under_xvfb 1600x1200x24 "$0" "$exe"
 
-work=$(mktemp -d)
-pid=""
-wm=""
-cleanup() {
-  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-  if [[ -n "$wm" ]]; then kill "$wm" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work"
-
-# The window manager, with a configuration folder of its own.
-export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-openbox --sm-disable >openbox.txt 2>&1 &
-wm=$!
-for _ in $(seq 50); do
-  wmctrl -m >/dev/null 2>&1 && break
-  sleep 0.1
-done
-wmctrl -m 2>/dev/null | grep -qi openbox || fail "openbox did not start"
+enter_work_folder pid wm
+start_openbox
 
 lines() { csv_lines stats.csv; }
 

@@ -14,31 +14,11 @@ source "$(dirname "$0")/window_helpers.sh"
 exe=$(readlink -f "${1:?usage: e2e_window_quit_key.sh path/to/larvium [ROUNDS]}")
 rounds=${2:-4}
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-for tool in openbox wmctrl xdotool; do
-  command -v "$tool" >/dev/null || { echo "$NAME: $tool is missing" >&2; exit 1; }
-done
+require_tools openbox wmctrl xdotool
 inside_xvfb_run || rerun_under_xvfb 1600x1200x24 "$0" "$exe" "$rounds"
 
-work=$(mktemp -d)
-pid=""
-wm=""
-cleanup() {
-  for p in "$pid" "$wm"; do
-    if [[ -n "$p" ]] && kill -0 "$p" 2>/dev/null; then kill "$p" 2>/dev/null || true; fi
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work"
-
-export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-openbox --sm-disable >openbox.txt 2>&1 &
-wm=$!
-for _ in $(seq 50); do
-  wmctrl -m >/dev/null 2>&1 && break
-  sleep 0.1
-done
-wmctrl -m 2>/dev/null | grep -qi openbox || fail "openbox did not start"
+enter_work_folder pid wm
+start_openbox
 
 lines() { csv_lines stats.csv; }
 savedTicks() { od -An -tu4 -j $((263362 + 24)) -N4 Larvium.SIM | tr -d ' '; }

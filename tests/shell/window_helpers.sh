@@ -61,3 +61,47 @@ csv_lines() {
   done
   echo 0
 }
+
+# Ends the test unless every TOOL is on the PATH.
+#   require_tools TOOL...
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$NAME: $tool is missing" >&2; exit 1; }
+  done
+}
+
+# Makes a scratch folder, sets work to it and works in it.  On exit every
+# process whose id stands in one of the variables named (each set empty here)
+# is stopped if it still runs, and the folder is removed.
+#   enter_work_folder VAR...
+enter_work_folder() {
+  work=$(mktemp -d)
+  stopped_on_exit=("$@")
+  local var
+  for var in "$@"; do printf -v "$var" '%s' ""; done
+  trap leave_work_folder EXIT
+  cd "$work" || exit 1
+}
+leave_work_folder() {
+  local var p
+  for var in "${stopped_on_exit[@]}"; do
+    p=${!var}
+    if [[ -n "$p" ]] && kill -0 "$p" 2>/dev/null; then kill "$p" 2>/dev/null || true; fi
+  done
+  rm -rf "$work"
+}
+
+# Starts openbox, with configuration and cache folders of its own in the work
+# folder, sets wm to its id and waits until it manages the screen.
+#   start_openbox
+start_openbox() {
+  export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+  openbox --sm-disable >openbox.txt 2>&1 &
+  wm=$!
+  for _ in $(seq 50); do
+    wmctrl -m >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  wmctrl -m 2>/dev/null | grep -qi openbox || fail "openbox did not start"
+}

@@ -13,6 +13,7 @@
 #include <csignal>
 
 #include "saved_simulation_fixture.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -23,15 +24,6 @@ mode_t ModeOf(const std::string& path) {
   struct stat info {};
   EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
   return info.st_mode & 07777;
-}
-
-// Runs `body` in a child process; its exit code is the result.
-int InChild(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(body());
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
 // Drops root for an ordinary user, who cannot write a 0444 file (an

@@ -20,22 +20,12 @@
 #include <string>
 #include <thread>
 
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 struct stat LinkStat(const fs::path& path) {
   struct stat info {};
@@ -77,24 +67,24 @@ TEST_F(OutputFile, WhatStandsAtThePathDecidesHowItIsWritten) {
       {"nothing there", [] {}, true, [] { EXPECT_TRUE(fs::is_regular_file("out")); }},
       {"a 0600 file keeps its mode and is replaced, not rewritten",
        [] {
-         WriteFile("out", "old");
+         WriteFileText("out", "old");
          ::chmod("out", 0600);
-         WriteFile("inode", std::to_string(LinkStat("out").st_ino));
+         WriteFileText("inode", std::to_string(LinkStat("out").st_ino));
        },
        true,
        [] {
          EXPECT_EQ(LinkStat("out").st_mode & 07777, 0600u);
-         EXPECT_NE(std::to_string(LinkStat("out").st_ino), ReadFile("inode"));
+         EXPECT_NE(std::to_string(LinkStat("out").st_ino), ReadFileText("inode"));
        }},
       {"a link is written through and stays a link",
        [] {
-         WriteFile("target", "old");
+         WriteFileText("target", "old");
          fs::create_symlink("target", "out");
        },
        true,
        [] {
          EXPECT_TRUE(fs::is_symlink("out"));
-         EXPECT_EQ(ReadFile("target"), "new bytes\n");
+         EXPECT_EQ(ReadFileText("target"), "new bytes\n");
        }},
       {"a dangling link makes its target", [] { fs::create_symlink("made", "out"); }, true,
        [] {
@@ -102,10 +92,10 @@ TEST_F(OutputFile, WhatStandsAtThePathDecidesHowItIsWritten) {
          EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("made")));
        }},
       {"a leftover temporary of this process id is passed over, not opened",
-       [] { WriteFile("out.tmp-" + std::to_string(::getpid()) + "-0", "left"); }, true,
-       [] { EXPECT_EQ(ReadFile("out.tmp-" + std::to_string(::getpid()) + "-0"), "left"); }},
+       [] { WriteFileText("out.tmp-" + std::to_string(::getpid()) + "-0", "left"); }, true,
+       [] { EXPECT_EQ(ReadFileText("out.tmp-" + std::to_string(::getpid()) + "-0"), "left"); }},
       {"a leftover temporary of an ended process is removed",
-       [] { WriteFile("out.tmp-" + std::to_string(EndedPid()) + "-0", "left"); }, true,
+       [] { WriteFileText("out.tmp-" + std::to_string(EndedPid()) + "-0", "left"); }, true,
        [] {
          for (const auto& entry : fs::directory_iterator("."))
            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
@@ -121,7 +111,7 @@ TEST_F(OutputFile, WhatStandsAtThePathDecidesHowItIsWritten) {
     std::string error;
     EXPECT_EQ(WriteOutputFile("out", "new bytes\n", &error), c.written) << error;
     if (c.written) {
-      EXPECT_EQ(ReadFile("out"), "new bytes\n");
+      EXPECT_EQ(ReadFileText("out"), "new bytes\n");
     } else {
       EXPECT_EQ(error, "cannot create out: Is a directory");
     }
@@ -134,7 +124,7 @@ TEST_F(OutputFile, WhatStandsAtThePathDecidesHowItIsWritten) {
 TEST_F(OutputFile, DevicesAndFifosAreWrittenDirectly) {
   ASSERT_EQ(::mkfifo("fifo", 0644), 0);
   std::string read;
-  std::thread reader([&] { read = ReadFile("fifo"); });
+  std::thread reader([&] { read = ReadFileText("fifo"); });
   std::string error;
   EXPECT_TRUE(WriteOutputFile("fifo", "through the pipe\n", &error)) << error;
   reader.join();
@@ -170,7 +160,7 @@ TEST_F(OutputFile, DevicesAndFifosAreWrittenDirectly) {
 // Root may write any file, so the write is made by an ordinary user, in a
 // folder that user may write (where a rename could replace the file).
 TEST_F(OutputFile, AWriteProtectedFileIsRefused) {
-  WriteFile("kept", "old");
+  WriteFileText("kept", "old");
   ASSERT_EQ(::chmod("kept", 0444), 0);
   ASSERT_EQ(::chmod(".", 0777), 0);
   const pid_t child = ::fork();
@@ -189,12 +179,12 @@ TEST_F(OutputFile, AWriteProtectedFileIsRefused) {
   ::waitpid(child, &status, 0);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no user to drop root for";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(ReadFile("kept"), "old");
+  EXPECT_EQ(ReadFileText("kept"), "old");
   EXPECT_EQ(LinkStat("kept").st_mode & 07777, 0444u);
 }
 
 TEST_F(OutputFile, AStreamReplacesItsFileOnlyWhenCommitted) {
-  WriteFile("s.csv", "old\n");
+  WriteFileText("s.csv", "old\n");
   {
     OutputStream stream;
     std::string error;
@@ -202,10 +192,10 @@ TEST_F(OutputFile, AStreamReplacesItsFileOnlyWhenCommitted) {
     stream.Write("line\n");
     stream.Flush();
     // While the run goes on the lines are in the temporary; the file is as it was.
-    EXPECT_EQ(ReadFile(stream.writingTo()), "line\n");
-    EXPECT_EQ(ReadFile("s.csv"), "old\n");
+    EXPECT_EQ(ReadFileText(stream.writingTo()), "line\n");
+    EXPECT_EQ(ReadFileText("s.csv"), "old\n");
   }  // dropped: a refused run
-  EXPECT_EQ(ReadFile("s.csv"), "old\n");
+  EXPECT_EQ(ReadFileText("s.csv"), "old\n");
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 
   OutputStream stream;
@@ -214,13 +204,13 @@ TEST_F(OutputFile, AStreamReplacesItsFileOnlyWhenCommitted) {
   stream.Write("a\n");
   stream.Write("b\n");
   EXPECT_TRUE(stream.Commit(&error)) << error;
-  EXPECT_EQ(ReadFile("s.csv"), "a\nb\n");
+  EXPECT_EQ(ReadFileText("s.csv"), "a\nb\n");
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
 TEST_F(OutputFile, TwoPathsNameOneFileAfterLinksAndDots) {
   fs::create_directory("d");
-  WriteFile("x", "");
+  WriteFileText("x", "");
   fs::create_symlink("x", "link");
   fs::create_hard_link("x", "hard");
   fs::create_symlink("d", "dlink");

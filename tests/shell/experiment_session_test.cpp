@@ -18,18 +18,12 @@
 #include "shell/options.h"
 #include "shell/session.h"
 #include "sim/world.h"
+#include "support/file_contents.h"
 #include "support/working_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // The lines of a CSV file after its header, split into fields.
 std::vector<std::vector<std::string>> CsvRows(const fs::path& path) {
@@ -169,7 +163,7 @@ TEST_F(ExperimentRun, TheSummaryAgreesWithTheStatsFileAndReportsExtinctions) {
                  "carn-lifespan-max=5", "--set", "min-carnivores=0", "--stats", "s.csv",
                  "--summary", "run.json"}),
             0);
-  const auto j = nlohmann::json::parse(ReadFile("run.json"));
+  const auto j = nlohmann::json::parse(ReadFileText("run.json"));
   EXPECT_EQ(j["seed"], 7u);
   EXPECT_EQ(j["ticks_requested"], 8000u);
   EXPECT_EQ(j["ticks_run"], 8000u);
@@ -243,11 +237,11 @@ TEST_F(ExperimentRun, TheSameSeedGivesTheSameFiles) {
   fs::remove("Larvium.SIM");
   ASSERT_EQ(Run(args), 0);
   for (const char* f : {"s.csv", "g.csv", "p.png"}) {
-    EXPECT_EQ(ReadFile(f), ReadFile(fs::path("first") / f)) << f;
+    EXPECT_EQ(ReadFileText(f), ReadFileText(fs::path("first") / f)) << f;
   }
-  EXPECT_EQ(ReadFile("p.png").rfind("\x89PNG", 0), 0u);
-  auto a = nlohmann::json::parse(ReadFile("run.json"));
-  auto b = nlohmann::json::parse(ReadFile("first/run.json"));
+  EXPECT_EQ(ReadFileText("p.png").rfind("\x89PNG", 0), 0u);
+  auto a = nlohmann::json::parse(ReadFileText("run.json"));
+  auto b = nlohmann::json::parse(ReadFileText("first/run.json"));
   for (const char* timing : {"wall_seconds", "ticks_per_second"}) {
     a.erase(timing);
     b.erase(timing);
@@ -269,12 +263,12 @@ TEST_F(ExperimentRun, SettingsAreSavedWithTheWorldAndApplyToAContinuedOne) {
   // A continued world measures a maximum from its own minimum (9 here).
   ASSERT_EQ(Run({"--continue", "--ticks", "1", "--set", "omni-lifespan-max=20"}), 0);
   EXPECT_EQ(world.Config.lifespanRange[kOmnivore], 11);
-  const std::string saved = ReadFile("Larvium.SIM");
+  const std::string saved = ReadFileText("Larvium.SIM");
   HeadlessPlatform p;
   EXPECT_EQ(Run({"--continue", "--ticks", "1", "--set", "omni-lifespan-max=12"}, &p), 2);
   EXPECT_NE(p.errors.find("from 13 to 84 with a minimum lifespan of 9"), std::string::npos)
       << p.errors;
-  EXPECT_EQ(ReadFile("Larvium.SIM"), saved);  // refused before anything was saved
+  EXPECT_EQ(ReadFileText("Larvium.SIM"), saved);  // refused before anything was saved
 }
 
 TEST_F(ExperimentRun, OutputsThatCannotBeWritten) {

@@ -24,21 +24,12 @@
 #include "seeded_run_fixture.h"
 #include "shell/world_files.h"
 #include "sim/world.h"
+#include "support/child_process.h"
+#include "support/file_contents.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 mode_t ModeOf(const fs::path& path) {
   struct stat info {};
@@ -53,14 +44,6 @@ std::string Signature(const std::string& option) {
 
 bool StartsWith(const std::string& text, const std::string& head) {
   return text.compare(0, head.size(), head) == 0;
-}
-
-int InChild(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(body());
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
 class RunOutputsTest : public SeededRunTest {
@@ -84,7 +67,7 @@ TEST_F(RunOutputsTest, SummaryAndPlotGoWhereThePolicySays) {
       ClearFolder();
       ASSERT_EQ(::mkfifo("out", 0644), 0);
       std::string read;
-      std::thread reader([&] { read = ReadFile("out"); });
+      std::thread reader([&] { read = ReadFileText("out"); });
       HeadlessPlatform p;
       EXPECT_EQ(RunWith(p, 3, {"--new", option, "out"}), 0) << p.errors;
       reader.join();
@@ -106,21 +89,21 @@ TEST_F(RunOutputsTest, SummaryAndPlotGoWhereThePolicySays) {
       // A link is written through to its target and stays a link.
       ClearFolder();
       fs::create_directory("real");
-      WriteFile("real/out", "old");
+      WriteFileText("real/out", "old");
       fs::create_symlink("real/out", "out");
       HeadlessPlatform p;
       EXPECT_EQ(RunWith(p, 3, {"--new", option, "out"}), 0) << p.errors;
       EXPECT_TRUE(fs::is_symlink("out"));
-      EXPECT_TRUE(StartsWith(ReadFile("real/out"), Signature(option)));
+      EXPECT_TRUE(StartsWith(ReadFileText("real/out"), Signature(option)));
     }
     {
       // A 0600 file stays 0600.
       ClearFolder();
-      WriteFile("out", "old");
+      WriteFileText("out", "old");
       ASSERT_EQ(::chmod("out", 0600), 0);
       HeadlessPlatform p;
       EXPECT_EQ(RunWith(p, 3, {"--new", option, "out"}), 0) << p.errors;
-      EXPECT_TRUE(StartsWith(ReadFile("out"), Signature(option)));
+      EXPECT_TRUE(StartsWith(ReadFileText("out"), Signature(option)));
       EXPECT_EQ(ModeOf("out"), 0600u);
     }
   }
@@ -133,7 +116,7 @@ TEST_F(RunOutputsTest, AWriteProtectedOutputIsRefusedBeforeTheRun) {
     fs::copy_file(fs::path(LARVIUM_BUILD_DIR) / name, name);
     ASSERT_EQ(::chmod(name, 0444), 0);
   }
-  WriteFile("kept", "old");
+  WriteFileText("kept", "old");
   ASSERT_EQ(::chmod("kept", 0444), 0);
   ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
   for (const char* option : {"--summary", "--plot", "--stats", "--screenshot"}) {
@@ -150,7 +133,7 @@ TEST_F(RunOutputsTest, AWriteProtectedOutputIsRefusedBeforeTheRun) {
     });
     if (result == 77) GTEST_SKIP() << "no user to drop root for";
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(ReadFile("kept"), "old");
+    EXPECT_EQ(ReadFileText("kept"), "old");
     EXPECT_FALSE(fs::exists("Larvium.SIM"));
   }
 }
@@ -165,9 +148,9 @@ TEST_F(RunOutputsTest, ClashingOutputsAreRefusedWithNothingTouched) {
   fs::create_directory("worlds");
   fs::rename("Larvium.SIM", "worlds/mine.sim");
   fs::create_symlink("worlds/mine.sim", "Larvium.SIM");
-  const std::string save = ReadFile("worlds/mine.sim");
-  const std::string data = ReadFile("Larvium.IDF");
-  WriteFile("shared", "old");
+  const std::string save = ReadFileText("worlds/mine.sim");
+  const std::string data = ReadFileText("Larvium.IDF");
+  WriteFileText("shared", "old");
   fs::create_symlink("shared", "alias");
 
   std::vector<std::vector<std::string>> cases;
@@ -193,9 +176,9 @@ TEST_F(RunOutputsTest, ClashingOutputsAreRefusedWithNothingTouched) {
                 p.errors.find("would replace the ") != std::string::npos)
         << p.errors;
     EXPECT_EQ(p.console, "");
-    EXPECT_EQ(ReadFile("shared"), "old");
-    EXPECT_EQ(ReadFile("worlds/mine.sim"), save);
-    EXPECT_EQ(ReadFile("Larvium.IDF"), data);
+    EXPECT_EQ(ReadFileText("shared"), "old");
+    EXPECT_EQ(ReadFileText("worlds/mine.sim"), save);
+    EXPECT_EQ(ReadFileText("Larvium.IDF"), data);
     EXPECT_FALSE(fs::exists("Larvium.IMG"));
   }
 }
@@ -206,14 +189,14 @@ TEST_F(RunOutputsTest, ARefusedContinuedRunLeavesEveryOutputAsItWas) {
     ASSERT_EQ(RunWith(p, 2, {"--new", "--set", "omni-lifespan-min=9"}), 0);
   }
   const char* files[] = {"s.csv", "g.csv", "s.json", "p.png", "end.png"};
-  for (const char* f : files) WriteFile(f, std::string("earlier ") + f);
+  for (const char* f : files) WriteFileText(f, std::string("earlier ") + f);
   HeadlessPlatform p;
   // Allowed by the setting's own bounds, not with the world's minimum of 9.
   EXPECT_EQ(RunWith(p, 2,
                     {"--continue", "--set", "omni-lifespan-max=12", "--stats", "s.csv", "--genes",
                      "g.csv", "--summary", "s.json", "--plot", "p.png", "--screenshot", "end.png"}),
             2);
-  for (const char* f : files) EXPECT_EQ(ReadFile(f), std::string("earlier ") + f) << f;
+  for (const char* f : files) EXPECT_EQ(ReadFileText(f), std::string("earlier ") + f) << f;
   for (const auto& entry : fs::directory_iterator("."))
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
@@ -222,18 +205,18 @@ TEST_F(RunOutputsTest, LeftoverTemporariesNeitherStopARunNorStay) {
   // One of this very process (as if an earlier run in it had been cut off),
   // in the old and the present form of the name, and one of a killed run.
   const std::string own = "s.json.tmp-" + std::to_string(::getpid());
-  WriteFile(own, "left");
-  WriteFile(own + "-0", "left");
+  WriteFileText(own, "left");
+  WriteFileText(own + "-0", "left");
   const pid_t child = ::fork();
   if (child == 0) ::_exit(0);
   ::waitpid(child, nullptr, 0);
   const std::string killed = "s.json.tmp-" + std::to_string(child) + "-0";
-  WriteFile(killed, "left by kill -9");
+  WriteFileText(killed, "left by kill -9");
   HeadlessPlatform p;
   EXPECT_EQ(RunWith(p, 3, {"--new", "--summary", "s.json"}), 0) << p.errors;
-  EXPECT_TRUE(StartsWith(ReadFile("s.json"), Signature("--summary")));
+  EXPECT_TRUE(StartsWith(ReadFileText("s.json"), Signature("--summary")));
   EXPECT_FALSE(fs::exists(killed));
-  EXPECT_EQ(ReadFile(own + "-0"), "left");  // another's file as far as the writer knows
+  EXPECT_EQ(ReadFileText(own + "-0"), "left");  // another's file as far as the writer knows
 }
 
 TEST_F(RunOutputsTest, TheSummaryTellsHowTheRunEnded) {
@@ -241,7 +224,7 @@ TEST_F(RunOutputsTest, TheSummaryTellsHowTheRunEnded) {
     // The --ticks bound.
     HeadlessPlatform p;
     ASSERT_EQ(RunWith(p, 3, {"--new", "--summary", "s.json"}), 0);
-    const auto j = nlohmann::json::parse(ReadFile("s.json"));
+    const auto j = nlohmann::json::parse(ReadFileText("s.json"));
     EXPECT_EQ(j["ended"], "ticks");
     EXPECT_EQ(j["ticks_requested"], 3);
     EXPECT_FALSE(j.contains("signal"));
@@ -253,7 +236,7 @@ TEST_F(RunOutputsTest, TheSummaryTellsHowTheRunEnded) {
     p.PushKey(kKeyEsc, 40000);
     p.PushKey('Y', 40500);
     ASSERT_EQ(RunWith(p, 100000, {"--new", "--summary", "s.json"}), 0);
-    const auto j = nlohmann::json::parse(ReadFile("s.json"));
+    const auto j = nlohmann::json::parse(ReadFileText("s.json"));
     EXPECT_EQ(j["ended"], "quit");
     EXPECT_EQ(j["ticks_requested"], 100000);
     EXPECT_LT(j["ticks_run"].get<uint64_t>(), 100000u);
@@ -265,7 +248,7 @@ TEST_F(RunOutputsTest, TheSummaryTellsHowTheRunEnded) {
     ASSERT_TRUE(SaveSimulation(world, SavedViewOfShell(), &error)) << error;
     HeadlessPlatform p;
     ASSERT_EQ(RunWith(p, 100, {"--continue", "--summary", "s.json"}), 0);
-    const auto j = nlohmann::json::parse(ReadFile("s.json"));
+    const auto j = nlohmann::json::parse(ReadFileText("s.json"));
     EXPECT_EQ(j["ended"], "extinct");
     EXPECT_EQ(j["ticks_run"], 1);
   }

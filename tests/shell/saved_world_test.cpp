@@ -29,24 +29,15 @@
 #include "shell/options.h"
 #include "shell/session.h"
 #include "sim/world.h"
+#include "support/child_process.h"
 #include "support/file_contents.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs `body` in a child process; its exit code is the result (100 + the
-// signal when it was killed, so a hang ended by the alarm shows as 114).
-int InChild(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(60);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
+// A child that hangs is ended by its alarm (and shows as 114).
+constexpr unsigned kChildAlarmSeconds = 60;
 
 class SavedWorldTest : public SeededRunTest {
  protected:
@@ -126,7 +117,7 @@ TEST_F(SavedWorldTest, AWriteProtectedSaveIsNeitherContinuedNorReplaced) {
     fs::copy_file(fs::path(LARVIUM_BUILD_DIR) / name, name);
     fs::permissions(name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
-  const int result = InChild([&] {
+  const auto body = [&] {
     const passwd* nobody = ::getpwnam("nobody");
     if (::getuid() == 0 &&
         (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
@@ -142,7 +133,8 @@ TEST_F(SavedWorldTest, AWriteProtectedSaveIsNeitherContinuedNorReplaced) {
                       "left as it was.\n") == std::string::npos)
       return 5;
     return 0;
-  });
+  };
+  const int result = InChild(body, kChildAlarmSeconds);
   if (result == 77) GTEST_SKIP() << "no user to drop root for";
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadFileText("Larvium.SIM"), saved);
@@ -153,7 +145,7 @@ TEST_F(SavedWorldTest, AWriteProtectedSaveIsNeitherContinuedNorReplaced) {
 
 TEST_F(SavedWorldTest, AFifoNamedLikeTheSaveNeitherHangsNorIsReplaced) {
   ASSERT_EQ(::mkfifo("Larvium.SIM", 0644), 0);
-  const int result = InChild([&] {
+  const auto body = [&] {
     HeadlessPlatform p;
     if (RunWith(p, 2, {"--continue"}) != 1) return 1;
     if (p.console.find("\"Larvium.SIM\" is not a regular file: it will be neither continued nor "
@@ -163,7 +155,8 @@ TEST_F(SavedWorldTest, AFifoNamedLikeTheSaveNeitherHangsNorIsReplaced) {
         std::string::npos)
       return 3;
     return 0;
-  });
+  };
+  const int result = InChild(body, kChildAlarmSeconds);
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(fs::is_fifo("Larvium.SIM"));
 }

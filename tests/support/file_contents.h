@@ -1,4 +1,5 @@
-// The whole of a file, read at once, for tests that compare what was written.
+// The whole of a file, read or written at once, for tests that compare what
+// was written.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,10 @@ inline std::string ReadFileText(const std::filesystem::path& path) {
   std::ostringstream text;
   if (in) text << in.rdbuf();
   return std::move(text).str();
+}
+
+inline void WriteFileText(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
 }
 
 inline std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {

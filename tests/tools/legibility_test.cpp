@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,37 @@ std::vector<ArtImage> Grounds() {
   return grounds;
 }
 
+// The narrowest brightness margin found for one colour code, and where.
+struct NarrowestMargin {
+  int margin = 64;
+  std::string where;
+  void Note(int found, int set, int heading, int x, int y) {
+    if (found >= margin) return;
+    margin = found;
+    where = std::string(kSetNames[set]) + " heading " + std::to_string(heading) + " at (" +
+            std::to_string(x) + ", " + std::to_string(y) + ")";
+  }
+};
+
+// Measures every colour code with `measure` and expects each code's
+// narrowest margin to reach `least`; a failure shows the table of them all,
+// under `header`.
+void ExpectEveryCodeReaches(int least, const std::string& header,
+                            const std::function<void(int code, NarrowestMargin*)>& measure) {
+  std::string table = header;
+  int failing = 0;
+  for (int code = 0; code < 64; ++code) {
+    NarrowestMargin narrowest;
+    measure(code, &narrowest);
+    char row[128];
+    std::snprintf(row, sizeof row, "%4d  %2d  %s\n", code, narrowest.margin,
+                  narrowest.where.c_str());
+    table += row;
+    failing += narrowest.margin < least;
+  }
+  EXPECT_EQ(failing, 0) << table;
+}
+
 // Where a bug meets the ground, the bug's edge pixel differs in brightness
 // from the ground pixel beside it by a clear margin; at the pale rim it is
 // enough that the dark outline just inside does, since one of the two tones
@@ -172,42 +204,31 @@ TEST(BugSprites, EveryColourStandsOutFromBareAndLushLand) {
   constexpr int kMargin = 12;  // luma steps of the 0..63 scale
   const ArtPalette& pal = Built().defaultPalette;
   const std::vector<ArtImage> grounds = Grounds();
-  std::string table = "code  narrowest margin, where\n";
-  int failing = 0;
-  for (int code = 0; code < 64; ++code) {
-    int narrowest = 64;
-    std::string where;
-    for (int set = 0; set < 8; ++set)
-      for (int heading = 0; heading < 2; ++heading) {
-        const ArtImage bug = TintedSprite(Sprite(set, heading), TintOfColourCode(code));
-        for (const ArtImage& ground : grounds)
-          for (int y = 0; y < bug.height; ++y)
-            for (int x = 0; x < bug.width; ++x) {
-              const uint8_t p = PixelAt(bug, x, y);
-              if (p == 0 || p == 23 || (p < 64 && p != kBugOutline && p != kBugRim && p != 24))
-                continue;  // legs, feelers and marks are details, not the edge
-              const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
-              for (int k = 0; k < 4; ++k) {
-                const int nx = x + dx[k], ny = y + dy[k];
-                const bool outside = nx < 0 || ny < 0 || nx >= bug.width || ny >= bug.height;
-                if (!outside && PixelAt(bug, nx, ny) != 0) continue;
-                const int g = Luma(pal, PixelAt(ground, 10 + nx, 10 + ny));
-                int margin = std::abs(Luma(pal, p) - g);
-                if (p == kBugRim) margin = std::max(margin, std::abs(Luma(pal, kBugOutline) - g));
-                if (margin < narrowest) {
-                  narrowest = margin;
-                  where = std::string(kSetNames[set]) + " heading " + std::to_string(heading) +
-                          " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  ExpectEveryCodeReaches(
+      kMargin, "code  narrowest margin, where\n", [&](int code, NarrowestMargin* narrowest) {
+        for (int set = 0; set < 8; ++set)
+          for (int heading = 0; heading < 2; ++heading) {
+            const ArtImage bug = TintedSprite(Sprite(set, heading), TintOfColourCode(code));
+            for (const ArtImage& ground : grounds)
+              for (int y = 0; y < bug.height; ++y)
+                for (int x = 0; x < bug.width; ++x) {
+                  const uint8_t p = PixelAt(bug, x, y);
+                  if (p == 0 || p == 23 || (p < 64 && p != kBugOutline && p != kBugRim && p != 24))
+                    continue;  // legs, feelers and marks are details, not the edge
+                  const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+                  for (int k = 0; k < 4; ++k) {
+                    const int nx = x + dx[k], ny = y + dy[k];
+                    const bool outside = nx < 0 || ny < 0 || nx >= bug.width || ny >= bug.height;
+                    if (!outside && PixelAt(bug, nx, ny) != 0) continue;
+                    const int g = Luma(pal, PixelAt(ground, 10 + nx, 10 + ny));
+                    int margin = std::abs(Luma(pal, p) - g);
+                    if (p == kBugRim)
+                      margin = std::max(margin, std::abs(Luma(pal, kBugOutline) - g));
+                    narrowest->Note(margin, set, heading, x, y);
+                  }
                 }
-              }
-            }
-      }
-    char row[128];
-    std::snprintf(row, sizeof row, "%4d  %2d  %s\n", code, narrowest, where.c_str());
-    table += row;
-    failing += narrowest < kMargin;
-  }
-  EXPECT_EQ(failing, 0) << table;
+          }
+      });
 }
 
 // The marks that tell kind and gender on the body (the herbivore's leaf,
@@ -221,40 +242,28 @@ TEST(BugSprites, EveryColourStandsOutFromBareAndLushLand) {
 TEST(BugSprites, EveryMarkReadsOnEveryTint) {
   constexpr int kMargin = 12;
   const ArtPalette& pal = Built().defaultPalette;
-  std::string table = "code  narrowest mark margin, where\n";
-  int failing = 0;
   const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
-  for (int code = 0; code < 64; ++code) {
-    int narrowest = 64;
-    std::string where;
-    for (int set = 0; set < 8; ++set)
-      for (int heading = 0; heading < 8; ++heading) {
-        const ArtImage& sprite = Sprite(set, heading);
-        const ArtImage bug = TintedSprite(sprite, TintOfColourCode(code));
-        for (int y = 0; y < sprite.height; ++y)
-          for (int x = 0; x < sprite.width; ++x) {
-            if (!IsBodyMark(PixelAt(sprite, x, y))) continue;
-            const int mark = Luma(pal, PixelAt(bug, x, y));
-            for (int k = 0; k < 4; ++k) {
-              const int nx = x + dx[k], ny = y + dy[k];
-              if (nx < 0 || ny < 0 || nx >= sprite.width || ny >= sprite.height) continue;
-              const uint8_t beside = PixelAt(sprite, nx, ny);
-              if (beside < kBodyDark && beside != kBugOutline) continue;
-              const int margin = std::abs(mark - Luma(pal, PixelAt(bug, nx, ny)));
-              if (margin < narrowest) {
-                narrowest = margin;
-                where = std::string(kSetNames[set]) + " heading " + std::to_string(heading) +
-                        " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  ExpectEveryCodeReaches(
+      kMargin, "code  narrowest mark margin, where\n", [&](int code, NarrowestMargin* narrowest) {
+        for (int set = 0; set < 8; ++set)
+          for (int heading = 0; heading < 8; ++heading) {
+            const ArtImage& sprite = Sprite(set, heading);
+            const ArtImage bug = TintedSprite(sprite, TintOfColourCode(code));
+            for (int y = 0; y < sprite.height; ++y)
+              for (int x = 0; x < sprite.width; ++x) {
+                if (!IsBodyMark(PixelAt(sprite, x, y))) continue;
+                const int mark = Luma(pal, PixelAt(bug, x, y));
+                for (int k = 0; k < 4; ++k) {
+                  const int nx = x + dx[k], ny = y + dy[k];
+                  if (nx < 0 || ny < 0 || nx >= sprite.width || ny >= sprite.height) continue;
+                  const uint8_t beside = PixelAt(sprite, nx, ny);
+                  if (beside < kBodyDark && beside != kBugOutline) continue;
+                  const int margin = std::abs(mark - Luma(pal, PixelAt(bug, nx, ny)));
+                  narrowest->Note(margin, set, heading, x, y);
+                }
               }
-            }
           }
-      }
-    char row[128];
-    std::snprintf(row, sizeof row, "%4d  %2d  %s\n", code, narrowest, where.c_str());
-    table += row;
-    failing += narrowest < kMargin;
-  }
-  EXPECT_EQ(failing, 0) << table;
+      });
 }
 
 // The viewport's coordinate labels are drawn in light green (10) straight

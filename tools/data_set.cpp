@@ -1,24 +1,14 @@
 #include "data_set.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "files/container.h"
 #include "gfx/byte_order.h"
+#include "platform/text_file.h"
 
 namespace {
 
 constexpr uint16_t kResourceEntries = 16;
-
-bool ReadText(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  *text = all.str();
-  return true;
-}
 
 bool CheckImage(const ArtImage& image, const std::string& what, std::string* error) {
   uint64_t area = static_cast<uint64_t>(image.width) * static_cast<uint64_t>(image.height);
@@ -50,7 +40,7 @@ bool GatherDataSet(const std::string& assetsDir, DataSet* data, std::string* err
   for (int n = 1; n <= kFontFiles; ++n) {
     std::string path = assetsDir + "/fonts/font" + std::to_string(n) + ".txt";
     std::string text, message;
-    if (!ReadText(path, &text)) {
+    if (!ReadTextFile(path, &text)) {
       *error = "cannot read " + path;
       return false;
     }

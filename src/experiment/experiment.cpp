@@ -1,8 +1,6 @@
 #include "experiment/experiment.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "experiment/run_plot.h"
 #include "experiment/run_summary.h"
 #include "platform/platform.h"
+#include "platform/text_file.h"
 #include "sim/census_state.h"
 #include "sim/life_seam.h"
 #include "sim/world.h"
@@ -150,15 +149,6 @@ bool KeepRecordForTheSave(const World& world, std::string* error) {
   return true;
 }
 
-bool ReadText(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  *text = all.str();
-  return true;
-}
-
 struct CsvOutput {
   OutputStream& stream;
   const std::string& path;
@@ -192,7 +182,7 @@ bool ResumeOutputs(const World& world, std::string* error) {
   }
   std::string text;
   ResumeRecord r;
-  if (continued && ReadText(kResumeRecordFile, &text) && FindResumeRecord(text, tick, &r)) {
+  if (continued && ReadTextFile(kResumeRecordFile, &text) && FindResumeRecord(text, tick, &r)) {
     Experiment.lastRecordLine = ResumeRecordJson(r);
     Experiment.record = r.record;
     Experiment.ticksBefore = r.ticksRun;

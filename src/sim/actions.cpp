@@ -51,21 +51,31 @@ void ForagingStep(World& world, TickContext& c, RandomStream& rng) {
   }
 }
 
+// An attack or a courtship ends with a rest when there is no target, or when
+// the target is out of sight or given up (one chance in 100, drawn only for a
+// target in sight); otherwise *distance is the distance to it.
+bool LosesTarget(World& world, const TickContext& c, RandomStream& rng, int* distance) {
+  BugExtRec& e = world.BugExt[c.n];
+  if (e.target == 0) {
+    e.action = kResting;
+    return true;
+  }
+  *distance = BugDistance(world, c.n, e.target);
+  if (*distance > VisionRange(world, c.n) || rng.Int(100) == 0) {
+    e.action = kResting;
+    e.target = 0;
+    return true;
+  }
+  return false;
+}
+
 void AttackingStep(World& world, TickContext& c, RandomStream& rng) {
   const int n = c.n;
   BugRec& b = world.Bugs[n];
   BugExtRec& e = world.BugExt[n];
   const int t = e.target;
-  if (t == 0) {
-    e.action = kResting;
-    return;
-  }
-  const int d = BugDistance(world, n, t);
-  if (d > VisionRange(world, n) || rng.Int(100) == 0) {
-    e.action = kResting;
-    e.target = 0;
-    return;
-  }
+  int d = 0;
+  if (LosesTarget(world, c, rng, &d)) return;
   BugRec& tb = world.Bugs[t];
   BugExtRec& te = world.BugExt[t];
   if (d <= kContact) {
@@ -113,16 +123,8 @@ void MaleMatingStep(World& world, TickContext& c, RandomStream& rng) {
   BugRec& b = world.Bugs[n];
   BugExtRec& e = world.BugExt[n];
   const int t = e.target;
-  if (t == 0) {
-    e.action = kResting;
-    return;
-  }
-  const int d = BugDistance(world, n, t);
-  if (d > VisionRange(world, n) || rng.Int(100) == 0) {
-    e.action = kResting;
-    e.target = 0;
-    return;
-  }
+  int d = 0;
+  if (LosesTarget(world, c, rng, &d)) return;
   const BugRec& tb = world.Bugs[t];
   if (d <= kContact) {
     e.action = kResting;

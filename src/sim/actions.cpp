@@ -69,6 +69,18 @@ bool LosesTarget(World& world, const TickContext& c, RandomStream& rng, int* dis
   return false;
 }
 
+// Out of contact the bug heads for its target and steps.  HeadingToward draws
+// through world.Rng, so the generator is handed back for it.
+void HeadForTarget(World& world, TickContext& c, int t, RandomStream& rng) {
+  BugRec& b = world.Bugs[c.n];
+  const BugRec& tb = world.Bugs[t];
+  rng.Store();
+  b.heading = static_cast<uint8_t>(
+      HeadingToward(world, static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
+  rng.Load();
+  c.moved = true;
+}
+
 void AttackingStep(World& world, TickContext& c, RandomStream& rng) {
   const int n = c.n;
   BugRec& b = world.Bugs[n];
@@ -99,11 +111,7 @@ void AttackingStep(World& world, TickContext& c, RandomStream& rng) {
     }
     return;
   }
-  rng.Store();
-  b.heading = static_cast<uint8_t>(
-      HeadingToward(world, static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
-  rng.Load();
-  c.moved = true;
+  HeadForTarget(world, c, t, rng);
 }
 
 void FemaleMatingStep(World& world, TickContext& c) {
@@ -141,11 +149,7 @@ void MaleMatingStep(World& world, TickContext& c, RandomStream& rng) {
     }
     return;
   }
-  rng.Store();
-  b.heading = static_cast<uint8_t>(
-      HeadingToward(world, static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
-  rng.Load();
-  c.moved = true;
+  HeadForTarget(world, c, t, rng);
 }
 
 void FleeingStep(World& world, TickContext& c, RandomStream& rng) {

@@ -51,67 +51,87 @@ void ForagingStep(World& world, TickContext& c, RandomStream& rng) {
   }
 }
 
-// An attack or a courtship ends with a rest when there is no target, or when
-// the target is out of sight or given up (one chance in 100, drawn only for a
-// target in sight); otherwise *distance is the distance to it.
-bool LosesTarget(World& world, const TickContext& c, RandomStream& rng, int* distance) {
-  BugExtRec& e = world.BugExt[c.n];
-  if (e.target == 0) {
-    e.action = kResting;
-    return true;
+// The bug strikes its prey, within contact.
+void StrikeTarget(World& world, TickContext& c, int t, RandomStream& rng) {
+  const int n = c.n;
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
+  BugRec& tb = world.Bugs[t];
+  BugExtRec& te = world.BugExt[t];
+  te.target = static_cast<int16_t>(n);
+  if (te.action != kDefending && te.action != kFleeing) te.action = kFleeing;
+  if (rng.Int(24) < GeneDEX(world, n) + 16 - GeneDEX(world, t)) {
+    int damage = GeneSTR(world, n) + 3 - GeneCON(world, t);
+    if (damage < 1) damage = 1;
+    rng.Store();
+    DamageBug(world, t, damage);
+    rng.Load();
+    if (tb.hp > 0) {
+      c.moved = true;
+    } else {
+      int energy = b.energy + tb.energy + 500;
+      if (energy > 32767) energy = 32767;  // only a damaged table gets here
+      b.energy = static_cast<int16_t>(energy);
+      e.action = kResting;
+      e.target = 0;
+    }
   }
-  *distance = BugDistance(world, c.n, e.target);
-  if (*distance > VisionRange(world, c.n) || rng.Int(100) == 0) {
-    e.action = kResting;
-    e.target = 0;
-    return true;
-  }
-  return false;
 }
 
-// Out of contact the bug heads for its target and steps.  HeadingToward draws
-// through world.Rng, so the generator is handed back for it.
-void HeadForTarget(World& world, TickContext& c, int t, RandomStream& rng) {
-  BugRec& b = world.Bugs[c.n];
+// A male meets the female he courts, within contact: if both are ready she
+// takes him and the egg hatches.
+void MeetMate(World& world, TickContext& c, int t, RandomStream& rng) {
+  const int n = c.n;
+  BugExtRec& e = world.BugExt[n];
+  e.action = kResting;
+  if (world.Bugs[n].age >= Maturation(world, n) && GenderOf(world, t) == 0 &&
+      world.Bugs[t].age > Maturation(world, t) && EggFertile(world, t)) {
+    BugExtRec& te = world.BugExt[t];
+    te.eggs = 0;
+    te.target = static_cast<int16_t>(n);
+    te.action = kMating;
+    rng.Store();
+    HatchBug(world, n, t);
+    rng.Load();
+    e.target = 0;
+  }
+}
+
+// Attacking and a male's courtship: the bug pursues its target.  Either ends
+// with a rest when there is no target, or when the target is out of sight or
+// given up (one chance in 100, drawn only for a target in sight); within
+// contact the bug strikes or meets its mate; else it heads for the target and
+// steps (HeadingToward draws through world.Rng, so the generator is handed
+// back for it).  One step for both, so that the bug loop holds it once.
+void PursuitStep(World& world, TickContext& c, RandomStream& rng, bool attacking) {
+  const int n = c.n;
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
+  const int t = e.target;
+  if (t == 0) {
+    e.action = kResting;
+    return;
+  }
+  const int d = BugDistance(world, n, t);
+  if (d > VisionRange(world, n) || rng.Int(100) == 0) {
+    e.action = kResting;
+    e.target = 0;
+    return;
+  }
+  if (d <= kContact) {
+    if (attacking) {
+      StrikeTarget(world, c, t, rng);
+    } else {
+      MeetMate(world, c, t, rng);
+    }
+    return;
+  }
   const BugRec& tb = world.Bugs[t];
   rng.Store();
   b.heading = static_cast<uint8_t>(
       HeadingToward(world, static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
   rng.Load();
   c.moved = true;
-}
-
-void AttackingStep(World& world, TickContext& c, RandomStream& rng) {
-  const int n = c.n;
-  BugRec& b = world.Bugs[n];
-  BugExtRec& e = world.BugExt[n];
-  const int t = e.target;
-  int d = 0;
-  if (LosesTarget(world, c, rng, &d)) return;
-  BugRec& tb = world.Bugs[t];
-  BugExtRec& te = world.BugExt[t];
-  if (d <= kContact) {
-    te.target = static_cast<int16_t>(n);
-    if (te.action != kDefending && te.action != kFleeing) te.action = kFleeing;
-    if (rng.Int(24) < GeneDEX(world, n) + 16 - GeneDEX(world, t)) {
-      int damage = GeneSTR(world, n) + 3 - GeneCON(world, t);
-      if (damage < 1) damage = 1;
-      rng.Store();
-      DamageBug(world, t, damage);
-      rng.Load();
-      if (tb.hp > 0) {
-        c.moved = true;
-      } else {
-        int energy = b.energy + tb.energy + 500;
-        if (energy > 32767) energy = 32767;  // only a damaged table gets here
-        b.energy = static_cast<int16_t>(energy);
-        e.action = kResting;
-        e.target = 0;
-      }
-    }
-    return;
-  }
-  HeadForTarget(world, c, t, rng);
 }
 
 void FemaleMatingStep(World& world, TickContext& c) {
@@ -124,32 +144,6 @@ void FemaleMatingStep(World& world, TickContext& c) {
   }
   e.action = kResting;
   e.target = 0;
-}
-
-void MaleMatingStep(World& world, TickContext& c, RandomStream& rng) {
-  const int n = c.n;
-  BugRec& b = world.Bugs[n];
-  BugExtRec& e = world.BugExt[n];
-  const int t = e.target;
-  int d = 0;
-  if (LosesTarget(world, c, rng, &d)) return;
-  const BugRec& tb = world.Bugs[t];
-  if (d <= kContact) {
-    e.action = kResting;
-    if (b.age >= Maturation(world, n) && GenderOf(world, t) == 0 && tb.age > Maturation(world, t) &&
-        EggFertile(world, t)) {
-      BugExtRec& te = world.BugExt[t];
-      te.eggs = 0;
-      te.target = static_cast<int16_t>(n);
-      te.action = kMating;
-      rng.Store();
-      HatchBug(world, n, t);
-      rng.Load();
-      e.target = 0;
-    }
-    return;
-  }
-  HeadForTarget(world, c, t, rng);
 }
 
 void FleeingStep(World& world, TickContext& c, RandomStream& rng) {
@@ -203,14 +197,10 @@ void RunActionStep(World& world, TickContext& c, RandomStream& rng) {
     MovingStep(world, c, rng);
   } else if (action == kForaging) {
     ForagingStep(world, c, rng);
-  } else if (action == kAttacking) {
-    AttackingStep(world, c, rng);
+  } else if (action == kAttacking || (action == kMating && GenderOf(world, c.n) == 1)) {
+    PursuitStep(world, c, rng, action == kAttacking);
   } else if (action == kMating) {
-    if (GenderOf(world, c.n) == 0) {
-      FemaleMatingStep(world, c);
-    } else {
-      MaleMatingStep(world, c, rng);
-    }
+    FemaleMatingStep(world, c);
   } else if (action == kFleeing) {
     FleeingStep(world, c, rng);
   } else {

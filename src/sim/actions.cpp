@@ -197,10 +197,12 @@ void RunActionStep(World& world, TickContext& c, RandomStream& rng) {
     MovingStep(world, c, rng);
   } else if (action == kForaging) {
     ForagingStep(world, c, rng);
-  } else if (action == kAttacking || (action == kMating && GenderOf(world, c.n) == 1)) {
-    PursuitStep(world, c, rng, action == kAttacking);
-  } else if (action == kMating) {
-    FemaleMatingStep(world, c);
+  } else if (action == kAttacking || action == kMating) {
+    if (action == kMating && GenderOf(world, c.n) == 0) {
+      FemaleMatingStep(world, c);
+    } else {
+      PursuitStep(world, c, rng, action == kAttacking);
+    }
   } else if (action == kFleeing) {
     FleeingStep(world, c, rng);
   } else {

@@ -1,6 +1,7 @@
 // larvium-sweep gather OUT
 // Reads every finished run and writes OUT/summary.csv, OUT/populations.png
-// and OUT/unfinished.csv, and lists the runs that failed or are missing.
+// and OUT/unfinished.csv, and lists the runs that failed or are missing (exit
+// code 1 when there are any).
 #include <iostream>
 
 #include "gather_chart.h"
@@ -48,17 +49,16 @@ int GatherVerb(const Args& args) {
     SweepError(error);
     return 1;
   }
-  for (size_t i = 0; i < plan.runs.size(); ++i) {
-    const RunOutcome& o = outcomes[i];
-    if (o.status == RunStatus::kFailed) {
-      std::cout << "failed  " << plan.runs[i].id << ": exit code " << o.exitCode
-                << (o.why.empty() ? "" : ": " + o.why) << " (runs/" << plan.runs[i].id
-                << "/larvium.log)\n";
-    } else if (o.status == RunStatus::kMissing) {
-      std::cout << "missing " << plan.runs[i].id << ": " << o.why << "\n";
-    }
-  }
-  std::cout << CountsLine(CountOutcomes(outcomes)) << "; wrote summary.csv, unfinished.csv and "
+  std::cout << UnfinishedLines(plan, outcomes);
+  const RunCounts counts = CountOutcomes(outcomes);
+  std::cout << CountsLine(counts) << "; wrote summary.csv, unfinished.csv and "
             << "populations.png in " << plan.out << "\n";
+  // A script that gathers must notice a sweep that is not whole.
+  if (counts.failed + counts.missing > 0) {
+    SweepError("gather: " + std::to_string(counts.failed) + " failed and " +
+               std::to_string(counts.missing) + " missing of " + std::to_string(plan.runs.size()) +
+               " runs");
+    return 1;
+  }
   return 0;
 }

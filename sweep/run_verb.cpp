@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "child_process.h"
+#include "slurm_job.h"
 #include "sweep_files.h"
 #include "sweep_folder.h"
 #include "verb_line.h"
@@ -67,6 +68,12 @@ int RunVerb(const Args& args) {
     SweepError(error);
     return 2;
   }
+  if (const std::string queued = ActiveArray(plan); !queued.empty()) {
+    SweepError("job array " + queued +
+               " of this sweep is still queued or running on Slurm (scancel " + queued +
+               " ends it)");
+    return 2;
+  }
   std::vector<RunOutcome> before = InspectRuns(plan);
   RunCounts counts = CountOutcomes(before);
   if (counts.finished == plan.runs.size()) {
@@ -80,17 +87,24 @@ int RunVerb(const Args& args) {
   std::cout << "running " << plan.runs.size() - counts.finished << " of " << plan.runs.size()
             << " runs\n"
             << std::flush;
-  std::vector<std::string> argv = {"parallel", "--joblog",   JoblogPath(plan),
-                                   "--resume", "--arg-file", plan.out + "/jobs.txt"};
+  // --results keeps what each job wrote on standard error (ssh's message when
+  // a machine cannot be reached), which gather names as the reason.
+  std::vector<std::string> argv = {"parallel",  "--joblog",   JoblogPath(plan),
+                                   "--resume",  "--arg-file", plan.out + "/jobs.txt",
+                                   "--results", "engine.csv"};
   // Without --jobs parallel runs one job per core of each machine.
   if (!jobs.empty()) argv.insert(argv.end(), {"-j", jobs});
   if (!loginFile.empty()) argv.insert(argv.end(), {"--sshloginfile", loginFile});
   if (isatty(STDERR_FILENO)) argv.push_back("--bar");
-  if (RunAndWait(argv, "", &error) < 0) {
+  ChildOptions child;
+  child.folder = plan.out;     // where engine.csv goes, whatever the folder's name holds
+  child.keepOpen = lock.fd();  // parallel and its jobs hold the lock even if this program is killed
+  if (RunAndWait(argv, child, &error) < 0) {
     SweepError(error + " (install GNU parallel: apt-get install parallel)");
     return 1;
   }
-  counts = CountOutcomes(InspectRuns(plan));
-  std::cout << CountsLine(counts) << "\n";
+  const std::vector<RunOutcome> after = InspectRuns(plan);
+  counts = CountOutcomes(after);
+  std::cout << UnfinishedLines(plan, after) << CountsLine(counts) << "\n";
   return counts.finished == plan.runs.size() ? 0 : 1;
 }

@@ -1,7 +1,10 @@
 #include "sweep_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,12 +14,26 @@
 namespace fs = std::filesystem;
 
 bool ReadWholeFile(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  *text = buffer.str();
-  return !in.bad();
+  // Without blocking on a FIFO's open, and only a regular file is read: a
+  // FIFO or device in a run's folder would never end, a folder cannot be read.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::string content;
+  char buffer[65536];
+  while (ok) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    content.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  if (ok) *text = std::move(content);
+  return ok;
 }
 
 bool MakeFolders(const std::string& path, std::string* error) {
@@ -48,8 +65,12 @@ std::string LocateLarvium() {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    fs::path beside = self.parent_path() / "larvium";
-    if (access(beside.c_str(), X_OK) == 0) return beside.string();
+    // Beside it in a build folder; where the install puts it otherwise.
+    for (const fs::path& folder :
+         {self.parent_path(), self.parent_path() / LARVIUM_PROGRAM_FROM_SWEEP}) {
+      const fs::path candidate = (folder / "larvium").lexically_normal();
+      if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
   }
   const char* path = std::getenv("PATH");
   std::istringstream folders(path ? path : "");

@@ -45,7 +45,7 @@ bool ParseMinutes(const std::string& text, uint64_t* ms) {
 // the error line.
 using Take = std::string (*)(const std::string& value, CommandLine& line);
 
-struct OptionSpec {
+struct OptionEntry {
   const char* group;      // the heading --help lists it under
   const char* name;       // "--seed"
   const char* valueName;  // "N"; nullptr for a flag
@@ -65,7 +65,7 @@ std::string TakeFile(const char* name, const std::string& value, std::string& pa
 
 // Every option of the program, in the order --help lists them.  An option is
 // added here and nowhere else (with a field of CommandLine for its value).
-const OptionSpec kOptions[] = {
+const OptionEntry kOptions[] = {
     {kRun, "--headless", nullptr, "run without a window (needs --ticks)",
      [](const std::string&, CommandLine& c) {
        c.headless = true;
@@ -187,8 +187,8 @@ const OptionSpec kOptions[] = {
      }},
 };
 
-const OptionSpec* FindOption(const std::string& name) {
-  for (const OptionSpec& o : kOptions) {
+const OptionEntry* FindOption(const std::string& name) {
+  for (const OptionEntry& o : kOptions) {
     if (name == o.name) return &o;
   }
   return nullptr;
@@ -200,7 +200,25 @@ std::string HelpFooter() {
          "after --.\n"
          "\n"
          "Settings for --set, in the menu's units (lifespans as minimum and maximum):\n" +
-         SettingsHelp();
+         SettingsHelp() +
+         "\n"
+         "What the settings do:\n"
+         "  min-herbivores P    while carnivores number fewer than P percent of the\n"
+         "                      herbivores, one offspring in 20 is made a carnivore\n"
+         "  min-carnivores P    while herbivores number fewer than P percent of the\n"
+         "                      carnivores (so at most a fifth of them), one offspring in\n"
+         "                      20 is made a herbivore: in most worlds this changes nothing\n"
+         "  DIET-lifespan-min/max  once older than its diet's limit, a bug dies with a\n"
+         "                      chance of 1 in 10 each tick; the limit is the maximum while\n"
+         "                      the diet has few members and falls toward the minimum as\n"
+         "                      they near 4000 (minutes of 1024 ticks)\n"
+         "  DIET-incubation N   a female's egg is fertile, and she can mate, after about\n"
+         "                      16 x N ticks, which cost her 16 x N energy\n"
+         "Genes STR, CON, DEX, INT, SPD and VIS are 1..8 (2..5 in the first generation)\n"
+         "and at most 30 together.  An offspring takes each gene from either parent; one\n"
+         "gene in 10 then moves by -1, 0 or +1, and while the total is above 30 a gene\n"
+         "drawn at random loses 1.  Its diet is its father's, or one time in 100 any diet,\n"
+         "before the two minimum rules.\n";
 }
 
 // The program's command line as a CLI11 app whose options fill line.
@@ -209,14 +227,14 @@ void DefineOptions(CLI::App& app, CommandLine& line) {
   app.footer(HelpFooter());
   UseHelpLayout(app, "Usage: larvium [options] [BUGTEST]");
   app.allow_extras();  // the program's own arguments, for its own rule
-  for (const OptionSpec& spec : kOptions) {
-    const Take take = spec.take;
+  for (const OptionEntry& entry : kOptions) {
+    const Take take = entry.take;
     CLI::Option* option =
-        spec.valueName == nullptr
-            ? AddFlag(app, spec.name, spec.help, [take, &line] { return take("", line); })
-            : AddValueOption(app, spec.name, spec.valueName, spec.help,
+        entry.valueName == nullptr
+            ? AddFlag(app, entry.name, entry.help, [take, &line] { return take("", line); })
+            : AddValueOption(app, entry.name, entry.valueName, entry.help,
                              [take, &line](const std::string& value) { return take(value, line); });
-    option->group(spec.group);
+    option->group(entry.group);
   }
 }
 

@@ -9,7 +9,6 @@
 
 #include "files/saved_simulation.h"
 #include "platform/headless/headless_platform.h"
-#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"
 #include "sim/world.h"
@@ -26,11 +25,17 @@ HeadlessPlatform* Machine() {
   return &platform;
 }
 
+// The world the inputs load into (static storage: a World is large).
+World& FuzzWorld() {
+  static World world;
+  return world;
+}
+
 bool InRange(int v, int low, int high) {
   return v >= low && v <= high;
 }
 
-bool StateConsistent(world, view) {
+bool StateConsistent(const World& world, const SavedView& view) {
   if (!InRange(view.TrackedBug, 0, kMaxBugs) || view.ViewMode > 2 || view.WatchTimeScale > 1)
     return false;
   int live = 0;
@@ -63,10 +68,10 @@ bool StateConsistent(world, view) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Machine();
-  ResetShellState();
+  World& world = FuzzWorld();
   ResetWorld(world);
-  world.Census = CensusState{};
   ResetSavedSimulationState();
+  SavedView view;
   LoadReport report;
   const LoadStatus status = LoadSimulationFromBytes(world, view, data, size, &report);
   if (status != LoadStatus::kLoaded) return 0;

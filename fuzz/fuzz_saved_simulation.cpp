@@ -6,9 +6,11 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "files/saved_simulation.h"
 #include "platform/headless/headless_platform.h"
+#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"
 #include "sim/world.h"
@@ -23,12 +25,6 @@ HeadlessPlatform* Machine() {
   static HeadlessPlatform platform;
   InstallPlatform(&platform);
   return &platform;
-}
-
-// The world the inputs load into (static storage: a World is large).
-World& FuzzWorld() {
-  static World world;
-  return world;
 }
 
 bool InRange(int v, int low, int high) {
@@ -64,14 +60,26 @@ bool StateConsistent(const World& world, const SavedView& view) {
   return chained == live;
 }
 
+// The fuzzer's one world, on the heap (it is large), and the program's world.
+World& TheWorld() {
+  static const std::unique_ptr<World> world = [] {
+    auto made = std::make_unique<World>();
+    SetProgramWorld(made.get());
+    return made;
+  }();
+  return *world;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Machine();
-  World& world = FuzzWorld();
-  ResetWorld(world);
-  ResetSavedSimulationState();
+  ResetShellState();
+  World& world = TheWorld();
   SavedView view;
+  ResetWorld(world);
+  world.Census = CensusState{};
+  ResetSavedSimulationState();
   LoadReport report;
   const LoadStatus status = LoadSimulationFromBytes(world, view, data, size, &report);
   if (status != LoadStatus::kLoaded) return 0;

@@ -10,13 +10,13 @@
 class MouseDriver {
  public:
   // Driver functions (the AX numbers in brackets).
-  void Reset();                                   // (0) centre, hidden, full ranges
-  void Show();                                    // (1) counter + 1, shown at 0
-  void Hide();                                    // (2) counter - 1
-  void Read(int* buttons, int* x, int* y) const;  // (3) bit 0 left, 1 right, 2 middle
-  void SetPosition(int x, int y);                 // (4) driver units, clamped to ranges
-  void SetHorizontalRange(int lo, int hi);        // (7)
-  void SetVerticalRange(int lo, int hi);          // (8)
+  void Reset();                                  // (0) centre, hidden, full ranges
+  void Show();                                   // (1) counter + 1, shown at 0
+  void Hide();                                   // (2) counter - 1
+  void Read(int* buttons, int* x, int* y) const; // (3) bit 0 left, 1 right, 2 middle
+  void SetPosition(int x, int y);                // (4) driver units, clamped to ranges
+  void SetHorizontalRange(int lo, int hi);       // (7)
+  void SetVerticalRange(int lo, int hi);         // (8)
   void SetPointerShape(int hotX, int hotY, const uint16_t masks[32]);  // (9)
 
   // Backend side.  Positions are driver units; the backend maps window pixels

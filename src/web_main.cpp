@@ -5,6 +5,7 @@
 // What this build cannot do is refused up front with a one-line error and
 // exit code 2: it has no PNG or chart writer, and under node no window.
 #include <emscripten.h>
+#include <poll.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -107,6 +108,15 @@ int Run(int argc, char** argv) {
 #ifndef LARVIUM_WEB_PAGE
 extern "C" int isatty(int fd) {
   return larvium_node_isatty(fd);
+}
+
+// The host's files under node cannot be polled; a read of them waits by
+// itself, so every stream counts as ready (the console's key read polls
+// standard input before it reads, to look at quit signals, which node's
+// build has none of).
+extern "C" int poll(struct pollfd* fds, nfds_t count, int /*timeoutMs*/) {
+  for (nfds_t i = 0; i < count; ++i) fds[i].revents = fds[i].events & (POLLIN | POLLOUT);
+  return static_cast<int>(count);
 }
 #endif
 

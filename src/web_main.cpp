@@ -131,7 +131,10 @@ int main(int argc, char** argv) {
   const int code = Run(argc, argv);
   std::fflush(stdout);
   std::fflush(stderr);
-  // The runtime would otherwise stay for callbacks that never come.
+#ifndef LARVIUM_WEB_PAGE
+  // Node would otherwise wait for callbacks that never come.  The page stays
+  // as the program left it (it said it ended), with nothing left to run.
   emscripten_force_exit(code);
+#endif
   return code;
 }

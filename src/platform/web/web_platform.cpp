@@ -155,11 +155,14 @@ uint64_t WebPlatform::RealTimeMs() {
 }
 
 void WebPlatform::WaitUntilUs(uint64_t targetUs, bool wakeOnInput) {
+  // Only what arrives during this wait ends it early: a save request that
+  // nobody has taken yet must not turn every later wait into a busy loop.
   const uint64_t inputsBefore = inputsArrived_;
+  const uint64_t requestsBefore = saveRequests_;
   for (;;) {
     const uint64_t now = NowUs();
     if (now >= targetUs) break;
-    if (wakeOnInput && (inputsArrived_ != inputsBefore || saveRequested_)) break;
+    if (wakeOnInput && (inputsArrived_ != inputsBefore || saveRequests_ != requestsBefore)) break;
     const uint64_t left = targetUs - now;
     if (left >= kShortestTimerUs) {
       // Whole milliseconds, a little short: the rest is made up below.
@@ -203,8 +206,12 @@ int WebPlatform::ReadKey() {
   Service();
   for (;;) {
     const int byte = keys_.ReadByte();
+    waiting_ = byte >= 0 ? Waiting::kNothing : Waiting::kKey;
     if (byte >= 0) return byte;
-    if (QuitRequested()) return kKeyEsc;
+    if (QuitRequested()) {
+      waiting_ = Waiting::kNothing;
+      return kKeyEsc;
+    }
     uint64_t deadline = NowUs() + kQuietWaitUs;
     if (displayOpen_ && FramePending()) deadline = std::min(deadline, nextFrameUs_);
     WaitUntilUs(deadline, true);
@@ -241,6 +248,7 @@ void WebPlatform::WaitVerticalRetrace() {
 int WebPlatform::WaitForTickOrInput(uint8_t reference, int /*stepMs*/) {
   const uint64_t start = NowUs();
   const uint64_t inputsBefore = inputsArrived_;
+  const uint64_t requestsBefore = saveRequests_;
   // What the program drew before it waits is shown at once.
   if (displayOpen_ && FramePending()) nextFrameUs_ = 0;
   Service();
@@ -248,7 +256,7 @@ int WebPlatform::WaitForTickOrInput(uint8_t reference, int /*stepMs*/) {
     const uint64_t now = NowUs();
     const uint64_t count = ClockCountAt(now);
     if (static_cast<uint8_t>(count) != reference || inputsArrived_ != inputsBefore ||
-        keys_.Available() || QuitRequested() || saveRequested_) {
+        keys_.Available() || QuitRequested() || saveRequests_ != requestsBefore) {
       break;
     }
     uint64_t deadline = ClockCountStartUs(count + 1);
@@ -359,8 +367,12 @@ void WebPlatform::ErrorWrite(std::string_view text) {
 int WebPlatform::ConsoleReadKey() {
   for (;;) {
     const int byte = keys_.ReadByte();
+    waiting_ = byte >= 0 ? Waiting::kNothing : Waiting::kConsoleKey;
     if (byte >= 0) return byte;
-    if (QuitRequested()) return kKeyEsc;
+    if (QuitRequested()) {
+      waiting_ = Waiting::kNothing;
+      return kKeyEsc;
+    }
     WaitUntilUs(NowUs() + kQuietWaitUs, true);
   }
 }
@@ -376,6 +388,7 @@ bool WebPlatform::PersistFiles(std::string* error) {
 
 void WebPlatform::PageHidden() {
   saveRequested_ = true;
+  ++saveRequests_;
   PageWake();
 }
 
@@ -401,10 +414,21 @@ EMSCRIPTEN_KEEPALIVE void larvium_audio_running(int running) {
   if (gPage != nullptr) gPage->AudioRunning(running != 0);
 }
 
-// The test hook: the screen memory now, and as the main loop left it (null
-// before it ended).
+// The test hook: the screen memory and the colour registers now, the screen
+// as the main loop left it (null before it ended), and whether the program
+// waits for a key.
 EMSCRIPTEN_KEEPALIVE const uint8_t* larvium_screen() {
   return gPage != nullptr ? gPage->screen : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const uint8_t* larvium_colour_registers() {
+  return gPage != nullptr ? gPage->colourRegisters : nullptr;
+}
+
+// 0: the program does not wait for a key; 1: for one of the display; 2: for
+// one of the console.
+EMSCRIPTEN_KEEPALIVE int larvium_waiting_for_key() {
+  return gPage != nullptr ? static_cast<int>(gPage->waiting()) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* larvium_screen_at_loop_end() {

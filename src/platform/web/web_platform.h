@@ -67,6 +67,9 @@ class WebPlatform : public Platform {
   void PageHidden();
   // The screen as the main loop left it at its end, or empty before that.
   const std::vector<uint8_t>& screenAtLoopEnd() const { return loopEndScreen_; }
+  // What the program waits for now: a key of the display or of the console.
+  enum class Waiting { kNothing, kKey, kConsoleKey };
+  Waiting waiting() const { return waiting_; }
 
  private:
   uint64_t NowUs() const;
@@ -102,8 +105,10 @@ class WebPlatform : public Platform {
   bool audioRunning_ = false;
   int toneHz_ = 0;
 
+  Waiting waiting_ = Waiting::kNothing;
   int consoleColour_ = -1;
-  bool saveRequested_ = false;
+  bool saveRequested_ = false;  // until the program takes it
+  uint64_t saveRequests_ = 0;    // made so far, for the waits to end on
 
   bool redrawNeeded_ = true;
   std::vector<uint8_t> shownScreen_;

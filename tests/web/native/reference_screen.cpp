@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files/resources.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/options.h"
 #include "shell/session.h"
@@ -59,9 +60,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "larvium_web_reference: %s\n", parsed.error.c_str());
     return 2;
   }
+  SetExecutableDirectory(LARVIUM_DATA_DIR);
   ReferencePlatform platform(argv[1]);
   const int code = RunLarvium(parsed.line, platform);
-  if (code != 0) return code;
+  if (code != 0) {
+    std::fprintf(stderr, "%s%s", platform.console.c_str(), platform.errors.c_str());
+    return code;
+  }
   if (!platform.written()) {
     std::fprintf(stderr, "larvium_web_reference: cannot write %s\n", argv[1]);
     return 1;

@@ -240,6 +240,9 @@
     },
     takeImportedSave: takeImportedSave,
     programEnded: function (code) {
+      // What the test hook reads after the end is taken while it is there.
+      test.finalTick = Module._larvium_tick_count();
+      test.finalScreen = test.screenAtLoopEnd();
       test.state = 'ended';
       test.exitCode = code;
       note('Larvium has ended' + (code ? ' (exit code ' + code + ')' : '') +
@@ -248,16 +251,28 @@
   };
 
   // The test hook: the screen memory (palette indices), now and as the main
-  // loop left it, the tick count and the canvas's own pixels.
+  // loop left it, the colour registers, what key the program waits for, the
+  // tick count, the canvas's own pixels and the console's text.
   test.screen = function () {
     const at = Module._larvium_screen();
     return Array.from(Module.larviumHeap().subarray(at, at + 64000));
   };
   test.screenAtLoopEnd = function () {
+    if (test.state === 'ended') return test.finalScreen;
     const at = Module._larvium_screen_at_loop_end();
     return at ? Array.from(Module.larviumHeap().subarray(at, at + 64000)) : null;
   };
-  test.tick = function () { return Module._larvium_tick_count(); };
+  test.colourRegisters = function () {
+    const at = Module._larvium_colour_registers();
+    return Array.from(Module.larviumHeap().subarray(at, at + 768));
+  };
+  test.waitingForKey = function () {
+    return ['', 'display', 'console'][Module._larvium_waiting_for_key()];
+  };
+  test.tick = function () {
+    if (test.state === 'ended') return test.finalTick;
+    return test.state === 'running' ? Module._larvium_tick_count() : 0;
+  };
   test.canvasPixels = function () {
     return Array.from(context.getImageData(0, 0, 320, 200).data);
   };

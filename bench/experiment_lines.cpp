@@ -23,58 +23,65 @@
 #include "sim/census_state.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
+#include "sim/world.h"
 
 namespace {
 
+// The benchmark's world, the interface's too (static storage: a World is
+// large).
+World& BenchWorld() {
+  static World world;
+  SetProgramWorld(&world);
+  return world;
+}
+
 // A world that fills the table, then a few hundred ticks so it is lived in.
 struct Snapshot {
-  std::unique_ptr<SimState> sim = std::make_unique<SimState>();
-  CensusState census;
+  std::unique_ptr<World> world = std::make_unique<World>();
   ShellState shell;
-  RandomState rng;
 };
 
 const Snapshot& FullWorld() {
+  World& world = BenchWorld();
   static HeadlessPlatform platform;
   static Snapshot* snapshot = nullptr;
   InstallPlatform(&platform);
   if (!snapshot) {
     ResetShellState();
     ResetSimDisplay();
-    SeedRandomWith(1);
-    BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 1); });
-    HatchFirstBugs(4000);
-    RunSandboxTicks(300);
+    SeedRandomWith(world.Rng, 1);
+    BuildSandboxWorld(world, [](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 1); });
+    HatchFirstBugs(world, 4000);
+    RunSandboxTicks(world, 300);
     snapshot = new Snapshot;
-    *snapshot->sim = Sim;
-    snapshot->census = Census;
+    CopyWorldInto(*snapshot->world, world);
     snapshot->shell = Shell;
-    snapshot->rng = Rng;
   }
   return *snapshot;
 }
 
 void Restore(const Snapshot& s) {
-  Sim = *s.sim;
-  Census = s.census;
+  World& world = BenchWorld();
+  CopyWorldInto(world, *s.world);
   Shell = s.shell;
-  Rng = s.rng;
 }
 
 void BM_CountGeneStats(benchmark::State& state) {
+  World& world = BenchWorld();
   Restore(FullWorld());
   DietGeneStats stats[4];
   for (auto _ : state) {
-    CountGeneStats(stats);
+    CountGeneStats(world, stats);
     benchmark::DoNotOptimize(stats);
   }
 }
 BENCHMARK(BM_CountGeneStats);
 
 void BM_GenesCsvLines(benchmark::State& state) {
+  World& world = BenchWorld();
   Restore(FullWorld());
   DietGeneStats stats[4];
-  CountGeneStats(stats);
+  CountGeneStats(world, stats);
   for (auto _ : state) benchmark::DoNotOptimize(GenesCsvLines(123456, stats));
 }
 BENCHMARK(BM_GenesCsvLines);
@@ -84,6 +91,7 @@ BENCHMARK(BM_GenesCsvLines);
 // summary); range(0) is the --stats-every rhythm with --stats and --genes,
 // 0 for no output files.
 void BM_Ticks(benchmark::State& state) {
+  World& world = BenchWorld();
   const Snapshot& snapshot = FullWorld();
   const std::string dir = "/tmp/larvium-bench-lines-" + std::to_string(::getpid());
   std::filesystem::create_directories(dir);
@@ -97,15 +105,15 @@ void BM_Ticks(benchmark::State& state) {
   for (auto _ : state) {
     Restore(snapshot);
     OpenExperimentOutputs(options, &error);
-    StartExperimentRun();
+    StartExperimentRun(world);
     const auto start = std::chrono::steady_clock::now();
     for (int t = 0; t < 128; ++t) {
-      RunSimulationTick();
-      RecordExperimentTick();
+      RunSimulationTick(world);
+      RecordExperimentTick(world);
     }
     const auto end = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    FinishExperimentOutputs(1, &error);
+    FinishExperimentOutputs(world, 1, RunEnding{"ticks", ""}, &error);
   }
   std::filesystem::remove_all(dir);
 }

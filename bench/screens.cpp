@@ -17,8 +17,17 @@
 #include "program/shell_state.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
+#include "sim/world.h"
 
 namespace {
+
+// The benchmark's world, the interface's too (static storage: a World is
+// large).
+World& BenchWorld() {
+  static World world;
+  SetProgramWorld(&world);
+  return world;
+}
 
 ImageRec Filled(int w, int h, int value) {
   ImageRec image;
@@ -40,6 +49,7 @@ ImageRec Speckled(int w, int h, int value, int every) {
 std::array<FontBlock, 4> Fonts;
 
 void SetUpWorld() {
+  World& world = BenchWorld();
   static HeadlessPlatform platform;
   InstallPlatform(&platform);
   ResetShellState();
@@ -72,14 +82,14 @@ void SetUpWorld() {
   Images.EdgeWalls[1] = Filled(4, 32, 24);
   for (auto& image : Images.BugSprites) image = Speckled(12, 12, 254, 2);
 
-  SeedRandomWith(7);
-  for (auto& column : Shell.TileVariation) {
-    for (auto& v : column) v = static_cast<uint8_t>(RandomInt(15));
+  SeedRandomWith(world.Rng, 7);
+  for (auto& column : world.TileVariation) {
+    for (auto& v : column) v = static_cast<uint8_t>(RandomInt(world, 15));
   }
-  BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 3); });
+  BuildSandboxWorld(world, [](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 3); });
   // First-generation bugs start in the north-west quarter: a full table
   // crowds the cells the viewport shows below.
-  HatchFirstBugs(kMaxBugs);
+  HatchFirstBugs(world, kMaxBugs);
   Shell.GraphicsOn = true;
   Shell.ViewMode = 0;
 }
@@ -89,12 +99,13 @@ struct Crowd {
   int centreX, centreY, bugs;
 };
 Crowd MostCrowdedView() {
+  World& world = BenchWorld();
   static int count[kWorldWidth][kWorldHeight];
   for (auto& column : count) {
     for (int& c : column) c = 0;
   }
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (BugLive(n)) ++count[Sim.Bugs[n].x / 128][Sim.Bugs[n].y / 128];
+    if (BugLive(world, n)) ++count[world.Bugs[n].x / 128][world.Bugs[n].y / 128];
   }
   Crowd best{82, 82, -1};
   for (int cx = 0; cx + 5 <= kWorldWidth; ++cx) {
@@ -132,11 +143,12 @@ void BM_LiveMapRedraw(benchmark::State& state) {
 BENCHMARK(BM_LiveMapRedraw);
 
 void BM_WatchGraph(benchmark::State& state) {
+  World& world = BenchWorld();
   SetUpWorld();
   Shell.ViewMode = 2;
   for (int s = 0; s < kHistorySeries; ++s) {
     for (int q = 0; q < kHistorySamples; ++q) {
-      Census.PopHistoryLinear[s][q] = static_cast<uint16_t>((q * 37 + s * 500) % 4000);
+      world.Census.PopHistoryLinear[s][q] = static_cast<uint16_t>((q * 37 + s * 500) % 4000);
     }
   }
   for (auto _ : state) {

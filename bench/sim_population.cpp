@@ -12,8 +12,22 @@
 #include "program/shell_state.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
+#include "sim/world.h"
+
+namespace {
+
+// The benchmark's world, the interface's too (static storage: a World is
+// large).
+World& BenchWorld() {
+  static World world;
+  SetProgramWorld(&world);
+  return world;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  World& world = BenchWorld();
   const int ticks = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int seeds = argc > 2 ? std::atoi(argv[2]) : 5;
   HeadlessPlatform platform;
@@ -21,33 +35,33 @@ int main(int argc, char** argv) {
   for (int seed = 1; seed <= seeds; ++seed) {
     ResetShellState();
     ResetSimDisplay();
-    SeedRandomWith(static_cast<uint64_t>(seed));
-    BuildSandboxWorld([seed](int cx, int cy) {
+    SeedRandomWith(world.Rng, static_cast<uint64_t>(seed));
+    BuildSandboxWorld(world, [seed](int cx, int cy) {
       return SandboxTerrainLevel(cx, cy, static_cast<uint32_t>(seed));
     });
-    HatchFirstBugs(500);
+    HatchFirstBugs(world, 500);
     int peakHerb = 0, peakCarn = 0, peakOmni = 0, peakAbno = 0, ran = 0;
     const auto start = std::chrono::steady_clock::now();
     std::printf("seed %d\n%8s %6s %6s %6s %6s %6s\n", seed, "tick", "total", "herb", "carn", "omni",
                 "abno");
     for (int t = 1; t <= ticks; ++t) {
-      RunSimulationTick();
+      RunSimulationTick(world);
       ran = t;
-      if (Census.PopHerb > peakHerb) peakHerb = Census.PopHerb;
-      if (Census.PopCarn > peakCarn) peakCarn = Census.PopCarn;
-      if (Census.PopOmni > peakOmni) peakOmni = Census.PopOmni;
-      if (Census.PopAbno > peakAbno) peakAbno = Census.PopAbno;
-      if (t % 10000 == 0 || Census.Population == 0) {
-        std::printf("%8d %6d %6d %6d %6d %6d\n", t, Census.Population, Census.PopHerb,
-                    Census.PopCarn, Census.PopOmni, Census.PopAbno);
+      if (world.Census.PopHerb > peakHerb) peakHerb = world.Census.PopHerb;
+      if (world.Census.PopCarn > peakCarn) peakCarn = world.Census.PopCarn;
+      if (world.Census.PopOmni > peakOmni) peakOmni = world.Census.PopOmni;
+      if (world.Census.PopAbno > peakAbno) peakAbno = world.Census.PopAbno;
+      if (t % 10000 == 0 || world.Census.Population == 0) {
+        std::printf("%8d %6d %6d %6d %6d %6d\n", t, world.Census.Population, world.Census.PopHerb,
+                    world.Census.PopCarn, world.Census.PopOmni, world.Census.PopAbno);
       }
-      if (Census.Population == 0) break;
+      if (world.Census.Population == 0) break;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("peak %d (herb %d carn %d omni %d abno %d); %s after %d ticks; %.0f ticks/s\n\n",
-                Census.PopMax, peakHerb, peakCarn, peakOmni, peakAbno,
-                Census.Population > 0 ? "alive" : "extinct", ran, ran / seconds);
+                world.Census.PopMax, peakHerb, peakCarn, peakOmni, peakAbno,
+                world.Census.Population > 0 ? "alive" : "extinct", ran, ran / seconds);
   }
   return 0;
 }

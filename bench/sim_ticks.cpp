@@ -23,8 +23,17 @@
 #include "program/shell_state.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
+#include "sim/world.h"
 
 namespace {
+
+// The benchmark's world, the interface's too (static storage: a World is
+// large).
+World& BenchWorld() {
+  static World world;
+  SetProgramWorld(&world);
+  return world;
+}
 
 HeadlessPlatform gPlatform;
 
@@ -49,35 +58,38 @@ void ReportRates(benchmark::State& state, int64_t bugTicks, double seconds) {
 // A world with `bugs` first-generation bugs, warmed up for a few hundred
 // ticks, then brought back to exactly `bugs` live bugs.
 void HoldPopulation(int bugs) {
-  while (Census.Population < bugs) HatchBug(0, 0);
-  for (int n = kMaxBugs; n >= 1 && Census.Population > bugs; --n) {
-    if (Sim.Bugs[n].hp == 0) continue;
-    DamageBug(n, 255);
-    RunCensus();
+  World& world = BenchWorld();
+  while (world.Census.Population < bugs) HatchBug(world, 0, 0);
+  for (int n = kMaxBugs; n >= 1 && world.Census.Population > bugs; --n) {
+    if (world.Bugs[n].hp == 0) continue;
+    DamageBug(world, n, 255);
+    RunCensus(world);
   }
 }
 
 void SetUpWorld(int bugs) {
+  World& world = BenchWorld();
   InstallPlatform(&gPlatform);
   ResetShellState();
   ResetSimDisplay();
-  SeedRandomWith(42);
-  BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 7); });
-  HatchFirstBugs(bugs);
-  RunSandboxTicks(300);
+  SeedRandomWith(world.Rng, 42);
+  BuildSandboxWorld(world, [](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 7); });
+  HatchFirstBugs(world, bugs);
+  RunSandboxTicks(world, 300);
   HoldPopulation(bugs);
 }
 
 void TickAt(benchmark::State& state) {
+  World& world = BenchWorld();
   const int bugs = static_cast<int>(state.range(0));
   SetUpWorld(bugs);
   int64_t bugTicks = 0;
   double seconds = 0;
   for (auto _ : state) {
     // Keep the table at its size so every iteration measures the same load.
-    if (Census.Population != bugs) HoldPopulation(bugs);
-    bugTicks += Census.Population;
-    seconds += TimeIteration(state, RunSimulationTick);
+    if (world.Census.Population != bugs) HoldPopulation(bugs);
+    bugTicks += world.Census.Population;
+    seconds += TimeIteration(state, [&] { RunSimulationTick(world); });
   }
   ReportRates(state, bugTicks, seconds);
 }
@@ -88,18 +100,19 @@ BENCHMARK(TickAt)->Arg(500)->Arg(2000)->Arg(4000)->Iterations(10000)->UseManualT
 // 50,000 ticks (by then it has been at the 4000-bug cap for a long time),
 // then 5000 ticks with nothing held.
 void TickAtCap(benchmark::State& state) {
+  World& world = BenchWorld();
   InstallPlatform(&gPlatform);
   ResetShellState();
   ResetSimDisplay();
-  SeedRandomWith(1);
-  BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 1); });
-  HatchFirstBugs(500);
-  for (int i = 0; i < 50000; ++i) RunSimulationTick();
+  SeedRandomWith(world.Rng, 1);
+  BuildSandboxWorld(world, [](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 1); });
+  HatchFirstBugs(world, 500);
+  for (int i = 0; i < 50000; ++i) RunSimulationTick(world);
   int64_t bugTicks = 0;
   double seconds = 0;
   for (auto _ : state) {
-    bugTicks += Census.Population;
-    seconds += TimeIteration(state, RunSimulationTick);
+    bugTicks += world.Census.Population;
+    seconds += TimeIteration(state, [&] { RunSimulationTick(world); });
   }
   state.counters["bugs"] = static_cast<double>(bugTicks) / static_cast<double>(state.iterations());
   ReportRates(state, bugTicks, seconds);
@@ -108,33 +121,36 @@ BENCHMARK(TickAtCap)->Iterations(5000)->UseManualTime()->Unit(benchmark::kMicros
 
 // The bug loop alone (what RunSimulationTick does before the census).
 void BugLoopAt(benchmark::State& state) {
+  World& world = BenchWorld();
   const int bugs = static_cast<int>(state.range(0));
   SetUpWorld(bugs);
   for (auto _ : state) {
-    if (Census.Population != bugs) HoldPopulation(bugs);
-    TimeIteration(state, TickEveryBug);
-    ++Shell.TickCount;
-    RunCensus();
-    if ((Shell.TickCount & 127) == 5) RegrowFood();
-    if ((Shell.TickCount & 127) == 73) RebuildCellIndex();
+    if (world.Census.Population != bugs) HoldPopulation(bugs);
+    TimeIteration(state, [&] { TickEveryBug(world); });
+    ++world.TickCount;
+    RunCensus(world);
+    if ((world.TickCount & 127) == 5) RegrowFood(world);
+    if ((world.TickCount & 127) == 73) RebuildCellIndex(world);
   }
 }
 BENCHMARK(BugLoopAt)->Arg(4000)->Iterations(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void CensusAt(benchmark::State& state) {
+  World& world = BenchWorld();
   SetUpWorld(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    ++Shell.TickCount;
-    RunCensus();
+    ++world.TickCount;
+    RunCensus(world);
   }
 }
 BENCHMARK(CensusAt)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 void RegrowFoodPass(benchmark::State& state) {
+  World& world = BenchWorld();
   SetUpWorld(4000);
   for (auto _ : state) {
-    for (int i = 0; i < kCellCount; ++i) Sim.FoodMap[i] /= 2;  // room to grow
-    TimeIteration(state, RegrowFood);
+    for (int i = 0; i < kCellCount; ++i) world.FoodMap[i] /= 2;  // room to grow
+    TimeIteration(state, [&] { RegrowFood(world); });
   }
 }
 BENCHMARK(RegrowFoodPass)->UseManualTime()->Unit(benchmark::kMicrosecond);

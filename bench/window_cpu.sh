@@ -97,7 +97,7 @@ larvium() {
   xdotool windowfocus "$win" 2>/dev/null || true
   for _ in $(seq 120); do
     [[ $3 == title ]] && break
-    lines=$(wc -l <"$dir/stats.csv" 2>/dev/null || echo 0)
+    lines=$(csv_lines "$dir/stats.csv")
     ((lines > 1)) && break
     # Looked up each time: the window may be made anew when its renderer is
     # chosen, and keys sent to the first one are lost.

@@ -17,21 +17,29 @@
 #include "program/random.h"
 #include "program/shell_state.h"
 #include "sim/simulation.h"
+#include "sim/world.h"
 #include "worldgen/height_field.h"
 #include "worldgen/world_generation.h"
 
 namespace {
 
+// The benchmark's world, the interface's too (static storage: a World is
+// large).
+World& BenchWorld() {
+  static World world;
+  SetProgramWorld(&world);
+  return world;
+}
+
 struct Setup {
   Setup() {
     InstallPlatform(&platform);
     ResetShellState();
-    ResetSimState();
-    ResetCensusState();
+    ResetWorld(BenchWorld());
     ResetGfxState();
     ResetHeightField();
     StartBackBuffer();
-    SeedRandomWith(1);
+    SeedRandomWith(BenchWorld().Rng, 1);
   }
   HeadlessPlatform platform;
 };
@@ -42,20 +50,22 @@ Setup& Machine() {
 }
 
 void BM_HeightField250x180(benchmark::State& state) {
+  World& world = BenchWorld();
   Machine();
   std::vector<uint8_t> image(320 * 200);
   for (auto _ : state) {
-    GenerateHeightField(0, 0, 249, 179, image.data(), 320, true, 2.0, false);
+    GenerateHeightField(world, 0, 0, 249, 179, image.data(), 320, true, 2.0, false);
     benchmark::DoNotOptimize(image.data());
   }
 }
 BENCHMARK(BM_HeightField250x180);
 
 void BM_GenerateWorld(benchmark::State& state) {
+  World& world = BenchWorld();
   Machine();
   for (auto _ : state) {
-    GenerateWorld();  // the headless key read answers Enter: the first offer is kept
-    benchmark::DoNotOptimize(Sim.Bugs);
+    GenerateWorld(world);  // the headless key read answers Enter: the first offer is kept
+    benchmark::DoNotOptimize(world.Bugs);
   }
   state.counters["candidates"] = WorldGen.Candidates;
 }
@@ -66,29 +76,35 @@ std::string SavePath() {
 }
 
 void BM_SaveSimulation(benchmark::State& state) {
+  World& world = BenchWorld();
   Machine();
-  GenerateWorld();
+  GenerateWorld(world);
   const std::string path = SavePath();
+  const SavedView view;
   std::string error;
   for (auto _ : state) {
-    if (!SaveSimulationAs(path, &error)) state.SkipWithError(error.c_str());
+    if (!SaveSimulationAs(world, view, path, &error)) state.SkipWithError(error.c_str());
   }
   std::remove(path.c_str());
 }
 BENCHMARK(BM_SaveSimulation)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSimulationFromBytes(benchmark::State& state) {
+  World& world = BenchWorld();
   Machine();
-  GenerateWorld();
+  GenerateWorld(world);
   const std::string path = SavePath();
+  const SavedView view;
   std::string error;
-  if (!SaveSimulationAs(path, &error)) state.SkipWithError(error.c_str());
+  if (!SaveSimulationAs(world, view, path, &error)) state.SkipWithError(error.c_str());
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
   std::remove(path.c_str());
+  SavedView loadedView;
   for (auto _ : state) {
     LoadReport report;
-    if (LoadSimulationFromBytes(bytes.data(), bytes.size(), &report) != LoadStatus::kLoaded)
+    if (LoadSimulationFromBytes(world, loadedView, bytes.data(), bytes.size(), &report) !=
+        LoadStatus::kLoaded)
       state.SkipWithError("not loaded");
   }
 }

@@ -9,19 +9,16 @@
 #include <vector>
 
 #include "files/container.h"
+#include "gfx/byte_order.h"
 
 namespace {
-
-uint32_t Get32(const uint8_t* b) {
-  return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-}
 
 // The names stored in the first entries the bytes hold, as LoadBlock sees them.
 std::vector<std::string> StoredNames(const uint8_t* data, size_t size) {
   std::vector<std::string> names = {"FONT1.FNT", "FONT4.FNT",   "KESTA.PAL",
                                     "KESTA.IMG", "DEFAULT.PAL", "L1-BUG.DAT"};
   if (size < 8) return names;
-  uint64_t entry = static_cast<uint64_t>(Get32(data)) + 2;
+  uint64_t entry = static_cast<uint64_t>(ReadLE32(data)) + 2;
   for (int k = 0; k < 64 && entry + 14 <= size; ++k, entry += 20) {
     const uint8_t* key = data + entry;
     int length = key[0] <= 13 ? key[0] : 13;

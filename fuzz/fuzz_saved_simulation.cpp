@@ -30,28 +30,28 @@ bool InRange(int v, int low, int high) {
   return v >= low && v <= high;
 }
 
-bool StateConsistent() {
-  if (!InRange(Shell.TrackedBug, 0, kMaxBugs) || Shell.ViewMode > 2 || Shell.WatchTimeScale > 1)
+bool StateConsistent(world, view) {
+  if (!InRange(view.TrackedBug, 0, kMaxBugs) || view.ViewMode > 2 || view.WatchTimeScale > 1)
     return false;
   int live = 0;
   for (int n = 0; n < kBugSlots; ++n) {
-    const BugRec& b = Sim.Bugs[n];
-    const BugExtRec& e = Sim.BugExt[n];
+    const BugRec& b = world.Bugs[n];
+    const BugExtRec& e = world.BugExt[n];
     if (!InRange(e.target, 0, kMaxBugs) || !InRange(e.chainPrev, 0, kMaxBugs) ||
         !InRange(e.chainNext, 0, kMaxBugs) || b.heading > 7 || e.action > 6)
       return false;
     if (n == 0 || b.hp == 0) continue;
     ++live;
-    if (!InRange(b.x, kMinPos, kMaxPosX) || !InRange(b.y, kMinPos, kMaxPosY) || b.hp > MaxHp(n) ||
-        !InRange(b.energy, 0, MaxEnergy(n)))
+    if (!InRange(b.x, kMinPos, kMaxPosX) || !InRange(b.y, kMinPos, kMaxPosY) ||
+        b.hp > MaxHp(world, n) || !InRange(b.energy, 0, MaxEnergy(world, n)))
       return false;
   }
   int chained = 0;
   for (int cx = 0; cx < kWorldWidth; ++cx) {
     for (int cy = 0; cy < kWorldHeight; ++cy) {
-      for (int n = CellHead(cx, cy), steps = 0; n != 0; n = Sim.BugExt[n].chainNext) {
-        if (++steps > kMaxBugs || !BugLive(n)) return false;
-        if (Sim.Bugs[n].x / 128 != cx || Sim.Bugs[n].y / 128 != cy) return false;
+      for (int n = CellHead(world, cx, cy), steps = 0; n != 0; n = world.BugExt[n].chainNext) {
+        if (++steps > kMaxBugs || !BugLive(world, n)) return false;
+        if (world.Bugs[n].x / 128 != cx || world.Bugs[n].y / 128 != cy) return false;
         ++chained;
       }
     }
@@ -64,14 +64,14 @@ bool StateConsistent() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Machine();
   ResetShellState();
-  ResetSimState();
-  ResetCensusState();
+  ResetWorld(world);
+  world.Census = CensusState{};
   ResetSavedSimulationState();
   LoadReport report;
-  const LoadStatus status = LoadSimulationFromBytes(data, size, &report);
+  const LoadStatus status = LoadSimulationFromBytes(world, view, data, size, &report);
   if (status != LoadStatus::kLoaded) return 0;
-  if (!StateConsistent()) __builtin_trap();
-  for (int t = 0; t < kTicks; ++t) RunSimulationTick();
-  if (!StateConsistent()) __builtin_trap();
+  if (!StateConsistent(world, view)) __builtin_trap();
+  for (int t = 0; t < kTicks; ++t) RunSimulationTick(world);
+  if (!StateConsistent(world, view)) __builtin_trap();
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "program/shell_state.h"
 #include "shell/options.h"
 #include "shell/session.h"
+#include "sim/world.h"
 #ifdef LARVIUM_WEB_PAGE
 #include "platform/web/web_platform.h"
 #endif
@@ -123,7 +124,7 @@ extern "C" int poll(struct pollfd* fds, nfds_t count, int /*timeoutMs*/) {
 #ifdef LARVIUM_WEB_PAGE
 // The page's test hook: the tick count of the world that runs.
 extern "C" EMSCRIPTEN_KEEPALIVE uint32_t larvium_tick_count() {
-  return Shell.TickCount;
+  return ProgramWorld().TickCount;
 }
 #endif
 

@@ -8,12 +8,16 @@
 #include <sstream>
 
 #include "experiment/population_chart.h"
+#include "experiment/settings.h"
 #include "sweep_files.h"
 
 namespace {
 
 constexpr int kMaxSamples = 600;
-constexpr double kChartWidth = 520, kChartHeight = 320, kGap = 12;
+// Each combination's chart: the counts on a linear axis, and below it the
+// same on a logarithmic one, where a diet of a few bugs still reads.
+constexpr double kChartWidth = 520, kLinearHeight = 340, kLogHeight = 240, kGap = 12;
+constexpr double kChartHeight = kLinearHeight + kLogHeight;
 constexpr uint32_t kSheetBackground = 0x0A0A10;
 
 struct DietColumn {
@@ -49,11 +53,36 @@ void Add(SpreadCurve& curve, size_t i, double value) {
   ++curve.count[i];
 }
 
-std::string ChartTitle(const SweepPlan& plan, const SweepRun& first, int seeds) {
-  std::string title = "c" + std::to_string(first.combination);
-  for (const auto& [name, value] : first.settings) title += "  " + name + "=" + value;
-  return title + "  (" + std::to_string(seeds) + (seeds == 1 ? " seed)" : " seeds)");
-  (void)plan;
+// "c2 (3 seeds): min-herbivores=5, ..., abno-incubation=100": every
+// setting's effective value as the runs' summaries give it (a maximum
+// lifespan moves with its minimum), else the plan's swept ones.
+std::string ChartTitle(const SweepRun& first, int seeds, const nlohmann::json& settings) {
+  std::string title = "c" + std::to_string(first.combination) + " (" + std::to_string(seeds) +
+                      (seeds == 1 ? " seed):" : " seeds):");
+  bool firstSetting = true;
+  auto add = [&](const std::string& name, const std::string& value) {
+    title += (firstSetting ? " " : ", ") + name + "=" + value;
+    firstSetting = false;
+  };
+  if (settings.is_object() && !settings.empty()) {
+    for (const SettingInfo& setting : AllSettings()) {
+      if (settings.contains(setting.name)) add(setting.name, settings[setting.name].dump());
+    }
+  } else {
+    for (const auto& [name, value] : first.settings) add(name, value);
+  }
+  return title;
+}
+
+// What the line and the band are, said in the picture.
+std::string ChartNote(int seeds) {
+  if (seeds <= 1) return "line: the one seed";
+  return "mean of " + std::to_string(seeds) + " seeds; band: least to greatest";
+}
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -115,6 +144,7 @@ bool WritePopulationSheet(const SweepPlan& plan, const std::vector<RunOutcome>& 
   for (size_t c = 0; c < combinations; ++c) {
     SpreadCurve curves[4];
     int seeds = 0;
+    nlohmann::json settings;
     for (size_t s = 0; s < plan.seeds.size(); ++s) {
       size_t i = c * plan.seeds.size() + s;
       if (outcomes[i].status != RunStatus::kFinished) continue;
@@ -122,6 +152,9 @@ bool WritePopulationSheet(const SweepPlan& plan, const std::vector<RunOutcome>& 
       if (ReadWholeFile(RunFolder(plan, plan.runs[i]) + "/stats.csv", &csv) &&
           AddRunStatistics(csv, ticks, curves)) {
         ++seeds;
+        if (settings.is_null() && outcomes[i].summary.contains("settings")) {
+          settings = outcomes[i].summary["settings"];
+        }
       }
     }
     std::vector<ChartSeries> series;
@@ -136,20 +169,29 @@ bool WritePopulationSheet(const SweepPlan& plan, const std::vector<RunOutcome>& 
       }
       series.push_back(std::move(one));
     }
-    ChartFrame frame{kGap + static_cast<double>(c % columns) * (kChartWidth + kGap),
-                     kGap + static_cast<double>(c / columns) * (kChartHeight + kGap),
-                     kChartWidth,
-                     kChartHeight,
-                     ChartTitle(plan, plan.runs[c * plan.seeds.size()], seeds),
-                     true};  // a legend on each, so that every chart reads alone
-    DrawPopulationChart(cr, frame, series);
+    const double left = kGap + static_cast<double>(c % columns) * (kChartWidth + kGap);
+    const double top = kGap + static_cast<double>(c / columns) * (kChartHeight + kGap);
+    // A legend on each, so that every chart reads alone.
+    const ChartFrame linear{left,
+                            top,
+                            kChartWidth,
+                            kLinearHeight,
+                            ChartTitle(plan.runs[c * plan.seeds.size()], seeds, settings),
+                            true,
+                            false,
+                            seeds > 0 ? ChartNote(seeds) : ""};
+    const ChartFrame logarithmic{
+        left, top + kLinearHeight, kChartWidth, kLogHeight, "", false, true, ""};
+    DrawPopulationChart(cr, linear, series);
+    DrawPopulationChart(cr, logarithmic, series);
   }
   cairo_destroy(cr);
-  cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  std::string png;
+  cairo_status_t status = cairo_surface_write_to_png_stream(surface, AppendBytes, &png);
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
-    *error = "cannot write " + path + ": " + cairo_status_to_string(status);
+    *error = "cannot draw " + path + ": " + cairo_status_to_string(status);
     return false;
   }
-  return true;
+  return WriteOutputFile(path, png, error);
 }

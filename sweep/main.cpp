@@ -6,33 +6,44 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: larvium-sweep plan OUT --seeds LIST --ticks N [--set NAME=V1,V2,...]...\n"
-    "                          [--stats-every N] [--genes] [--larvium PATH]\n"
-    "       larvium-sweep run OUT [--jobs N] [--sshloginfile FILE]\n"
-    "       larvium-sweep slurm OUT [--partition P] [--time T] [--jobs M] [--submit]\n"
-    "       larvium-sweep gather OUT\n"
-    "LIST: seeds such as 1-32 or 1,5,9-12.  NAME: min-herbivores, min-carnivores,\n"
-    "DIET-lifespan-min, DIET-lifespan-max, DIET-incubation (DIET herb, carn, omni, abno).\n";
+struct Verb {
+  const char* name;
+  int (*run)(const Args&);
+  std::string (*help)();
+};
+
+constexpr Verb kVerbs[] = {
+    {"plan", PlanVerb, PlanHelp},
+    {"run", RunVerb, RunHelp},
+    {"slurm", SlurmVerb, SlurmHelp},
+    {"gather", GatherVerb, GatherHelp},
+};
+
+std::string Usage() {
+  std::string text =
+      "usage: larvium-sweep VERB OUT [options]  (larvium-sweep VERB --help: one verb)\n"
+      "Many headless larvium runs, one folder OUT for the whole sweep.\n";
+  for (const Verb& verb : kVerbs) text += "\n" + verb.help();
+  return text;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Args args(argv + 1, argv + argc);
   if (args.empty()) {
-    std::cerr << kUsage;
+    SweepError("a verb is needed: plan, run, slurm or gather (larvium-sweep --help lists them)");
     return 2;
   }
   std::string verb = args[0];
   args.erase(args.begin());
   if (verb == "--help" || verb == "help") {
-    std::cout << kUsage;
+    std::cout << Usage();
     return 0;
   }
-  if (verb == "plan") return PlanVerb(args);
-  if (verb == "run") return RunVerb(args);
-  if (verb == "slurm") return SlurmVerb(args);
-  if (verb == "gather") return GatherVerb(args);
+  for (const Verb& v : kVerbs) {
+    if (verb == v.name) return v.run(args);
+  }
   SweepError("unknown verb '" + verb + "' (plan, run, slurm or gather; --help)");
   return 2;
 }

@@ -1,11 +1,11 @@
 #include "plan.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "shell_quote.h"
+#include "sweep_files.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -184,11 +184,15 @@ std::string JobLine(const SweepPlan& plan, const SweepRun& run) {
   // Old outputs go first, so a run that is stopped part way leaves no
   // summary behind; the exit code is kept for gather (Slurm has no joblog).
   // Without its folder the job ends at once (its exit code must not land
-  // in whatever folder the job started in).
+  // in whatever folder the job started in).  The run's own lock, held until
+  // larvium ends, makes a second start of the same run (a cancelled array's
+  // task still ending beside the next array's) wait for the first to end
+  // rather than write into the same files.
   std::string line = "cd " + ShellQuote(RunFolder(plan, run)) +
-                     " || exit 1; rm -f summary.json exit-code; " + ShellQuote(plan.larvium) +
-                     " --headless --new --seed " + std::to_string(run.seed) + " --ticks " +
-                     std::to_string(plan.ticks);
+                     " || exit 1; exec 9>>.run-lock && flock 9 || exit 1; "
+                     "rm -f summary.json exit-code; " +
+                     ShellQuote(plan.larvium) + " --headless --new --seed " +
+                     std::to_string(run.seed) + " --ticks " + std::to_string(plan.ticks);
   for (const auto& [name, value] : run.settings) line += " --set " + ShellQuote(name + "=" + value);
   line += " --stats stats.csv";
   if (plan.statsEvery > 0) line += " --stats-every " + std::to_string(plan.statsEvery);
@@ -281,14 +285,13 @@ bool ParsePlanJson(const std::string& text, SweepPlan* plan, std::string* error)
 }
 
 bool LoadPlan(const std::string& out, SweepPlan* plan, std::string* error) {
-  std::ifstream in(out + "/sweep.json", std::ios::binary);
-  if (!in) {
-    *error = "no plan in " + out + " (sweep.json missing; run larvium-sweep plan first)";
+  std::string text;
+  if (!ReadWholeFile(out + "/sweep.json", &text)) {
+    *error =
+        "no plan in " + out + " (sweep.json missing or not a file; run larvium-sweep plan first)";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!ParsePlanJson(text.str(), plan, error)) {
+  if (!ParsePlanJson(text, plan, error)) {
     *error = out + "/sweep.json: " + *error;
     return false;
   }

@@ -5,46 +5,84 @@
 #include "plan.h"
 #include "shell_quote.h"
 #include "sweep_files.h"
+#include "verb_line.h"
 #include "verbs.h"
 
-int PlanVerb(const Args& args) {
+namespace {
+
+struct PlanRequest {
   SweepPlan plan;
-  std::string out, seeds, larvium, error;
+  std::string out, seeds, larvium;
   bool haveTicks = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    bool hasValue = i + 1 < args.size();
-    if (a == "--seeds" && hasValue) {
-      seeds = args[++i];
-    } else if (a == "--ticks" && hasValue) {
-      if (!ParseCount(args[++i], &plan.ticks) || plan.ticks == 0) {
-        SweepError("bad --ticks '" + args[i] + "' (a whole number from 1)");
-        return 2;
-      }
-      haveTicks = true;
-    } else if (a == "--set" && hasValue) {
-      SweepSetting setting;
-      if (!ParseSweepSetting(args[++i], &setting, &error)) {
-        SweepError(error);
-        return 2;
-      }
-      plan.settings.push_back(setting);
-    } else if (a == "--stats-every" && hasValue) {
-      if (!ParseCount(args[++i], &plan.statsEvery) || plan.statsEvery == 0) {
-        SweepError("bad --stats-every '" + args[i] + "' (a whole number from 1)");
-        return 2;
-      }
-    } else if (a == "--genes") {
-      plan.genes = true;
-    } else if (a == "--larvium" && hasValue) {
-      larvium = args[++i];
-    } else if (a.rfind("--", 0) == 0 || !out.empty()) {
-      SweepError("plan: unknown or incomplete argument '" + a + "'");
-      return 2;
-    } else {
-      out = a;
-    }
+};
+
+// "bad --ticks 'x' (a whole number from 1)" unless text is a count from 1.
+std::string TakeCount(const std::string& name, const std::string& text, uint64_t* value) {
+  if (!ParseCount(text, value) || *value == 0) {
+    return "bad " + name + " '" + text + "' (a whole number from 1)";
   }
+  return {};
+}
+
+void DefinePlan(VerbLine& line, PlanRequest& r) {
+  CLI::App& app = line.app();
+  line.AddFolder(&r.out);
+  AddValueOption(app, "--seeds", "LIST", "the seeds, such as 1-32 or 1,5,9-12 (needed)",
+                 [&r](const std::string& v) {
+                   r.seeds = v;
+                   return std::string();
+                 });
+  AddValueOption(app, "--ticks", "N", "ticks of each run (needed)", [&r](const std::string& v) {
+    r.haveTicks = true;
+    return TakeCount("--ticks", v, &r.plan.ticks);
+  });
+  AddValueOption(app, "--set", "NAME=V1,V2,...",
+                 "every listed value of a setting (repeatable: all combinations)",
+                 [&r](const std::string& v) {
+                   SweepSetting setting;
+                   std::string error;
+                   if (!ParseSweepSetting(v, &setting, &error)) return error;
+                   r.plan.settings.push_back(setting);
+                   return std::string();
+                 });
+  AddValueOption(
+      app, "--stats-every", "N", "each run's stats.csv has a line every N ticks",
+      [&r](const std::string& v) { return TakeCount("--stats-every", v, &r.plan.statsEvery); });
+  AddFlag(app, "--genes", "each run also writes genes.csv", [&r] {
+    r.plan.genes = true;
+    return std::string();
+  });
+  AddValueOption(app, "--larvium", "PATH",
+                 "the program each run starts (default: beside this one, else on PATH)",
+                 [&r](const std::string& v) {
+                   r.larvium = v;
+                   return std::string();
+                 });
+}
+
+const VerbText kPlanText = {
+    "plan", "usage: larvium-sweep plan OUT --seeds LIST --ticks N [options]",
+    "Plans one headless larvium run for each seed and combination of settings, each in\n"
+    "a folder of its own under OUT/runs."};
+
+}  // namespace
+
+std::string PlanHelp() {
+  PlanRequest r;
+  VerbLine line(kPlanText);
+  DefinePlan(line, r);
+  return line.Help();
+}
+
+int PlanVerb(const Args& args) {
+  PlanRequest r;
+  VerbLine line(kPlanText);
+  DefinePlan(line, r);
+  if (const int code = line.Parse(args); code >= 0) return code;
+  SweepPlan& plan = r.plan;
+  const std::string &out = r.out, &seeds = r.seeds, &larvium = r.larvium;
+  const bool haveTicks = r.haveTicks;
+  std::string error;
   if (out.empty() || seeds.empty() || !haveTicks) {
     SweepError("plan needs OUT, --seeds LIST and --ticks N");
     return 2;
@@ -82,8 +120,8 @@ int PlanVerb(const Args& args) {
     }
   }
   // jobs.txt first: a plan whose sweep.json exists is complete.
-  if (!WriteFileAtomically(plan.out + "/jobs.txt", JobsText(plan), &error) ||
-      !WriteFileAtomically(plan.out + "/sweep.json", text, &error)) {
+  if (!WriteOutputFile(plan.out + "/jobs.txt", JobsText(plan), &error) ||
+      !WriteOutputFile(plan.out + "/sweep.json", text, &error)) {
     SweepError(error);
     return 1;
   }

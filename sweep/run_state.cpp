@@ -1,6 +1,5 @@
 #include "run_state.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "plan.h"
@@ -40,23 +39,89 @@ bool ReadExitCodeFile(const std::string& folder, int* code) {
   return true;
 }
 
-// The last line larvium wrote before it failed (its one-line error), as
-// printable text of at most a couple of hundred characters.
-std::string LastLogLine(const std::string& folder) {
-  std::string text;
-  if (!ReadWholeFile(folder + "/larvium.log", &text)) return "";
+// The records of a CSV file as RFC 4180 writes them: quoted fields may hold
+// commas, doubled quotes and line breaks.
+std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
+  std::vector<std::vector<std::string>> records(1);
+  std::string field;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c != '"') {
+        field += c;
+      } else if (i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else {
+        quoted = false;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      records.back().push_back(std::move(field));
+      field.clear();
+    } else if (c == '\n') {
+      records.back().push_back(std::move(field));
+      field.clear();
+      records.emplace_back();
+    } else {
+      field += c;
+    }
+  }
+  if (!field.empty() || !records.back().empty()) records.back().push_back(field);
+  if (records.back().empty()) records.pop_back();
+  return records;
+}
+
+// The last line of text that is not blank, as printable text of at most a
+// couple of hundred characters.
+std::string LastLine(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
     text.pop_back();
   }
-  std::string line = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+  const size_t newline = text.rfind('\n');
   std::string shown;
-  for (unsigned char c : line) {
+  for (unsigned char c : text.substr(newline == std::string::npos ? 0 : newline + 1)) {
     if (c >= 0x20 && c != 0x7F && shown.size() < 200) shown += static_cast<char>(c);
   }
   return shown;
 }
 
+// The last line larvium wrote before it failed (its one-line error).
+std::string LastLogLine(const std::string& folder) {
+  std::string text;
+  return ReadWholeFile(folder + "/larvium.log", &text) ? LastLine(text) : "";
+}
+
 }  // namespace
+
+std::string EngineResultsPath(const SweepPlan& plan) {
+  return plan.out + "/engine.csv";
+}
+
+std::map<long, std::string> ReadEngineMessages(const std::string& path) {
+  std::map<long, std::string> messages;
+  std::string text;
+  if (!ReadWholeFile(path, &text)) return messages;
+  const std::vector<std::vector<std::string>> records = CsvRecords(text);
+  if (records.empty()) return messages;
+  size_t seqColumn = SIZE_MAX, stderrColumn = SIZE_MAX;
+  for (size_t i = 0; i < records[0].size(); ++i) {
+    if (records[0][i] == "Seq") seqColumn = i;
+    if (records[0][i] == "Stderr") stderrColumn = i;
+  }
+  for (size_t r = 1; r < records.size(); ++r) {
+    const std::vector<std::string>& record = records[r];
+    long seq = 0;
+    if (seqColumn >= record.size() || stderrColumn >= record.size() ||
+        !ParseSmallInt(record[seqColumn], &seq) || record[stderrColumn].empty()) {
+      continue;
+    }
+    messages[seq] = record[stderrColumn];
+  }
+  return messages;
+}
 
 std::string JoblogPath(const SweepPlan& plan) {
   return plan.out + "/joblog";
@@ -64,8 +129,8 @@ std::string JoblogPath(const SweepPlan& plan) {
 
 std::map<long, JoblogEntry> ReadJoblog(const std::string& path) {
   std::map<long, JoblogEntry> entries;
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  ReadWholeFile(path, &text);  // none yet, or not a file: no entries
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
@@ -145,11 +210,22 @@ RunOutcome InspectRun(const SweepPlan& plan, const SweepRun& run, const JoblogEn
     outcome.exitCode = code;
     if (outcome.why.empty()) outcome.why = LastLogLine(folder);
   } else if (job != nullptr && (job->exitval != 0 || job->signal != 0)) {
-    // Stopped before its line could write the exit code.
+    // Stopped before its line could write the exit code, or never started:
+    // parallel's exit code 255 for a job on another machine is ssh's own.
     outcome.status = RunStatus::kFailed;
     outcome.exitCode = job->signal != 0 ? 128 + job->signal : job->exitval;
-    outcome.why = job->signal != 0 ? "killed by signal " + std::to_string(job->signal)
-                                   : "exit code " + std::to_string(job->exitval);
+    const bool remote = !job->host.empty() && job->host != ":";
+    if (job->signal != 0) {
+      outcome.why = "killed by signal " + std::to_string(job->signal);
+    } else if (remote && job->exitval == 255) {
+      // The sshlogin may hold the ssh command; the machine is its last word.
+      const std::string machine = job->host.substr(job->host.find_last_of(' ') + 1);
+      outcome.why = "ssh to " + machine + " failed, larvium did not start";
+    } else {
+      outcome.why = "the job line ended with exit code " + std::to_string(job->exitval);
+    }
+    const std::string message = LastLine(job->engineMessage);
+    if (!message.empty()) outcome.why += ": " + message;
   } else if (outcome.why.empty()) {
     outcome.why = haveCode ? "ended without a summary" : "not run";
   }
@@ -158,6 +234,10 @@ RunOutcome InspectRun(const SweepPlan& plan, const SweepRun& run, const JoblogEn
 
 std::vector<RunOutcome> InspectRuns(const SweepPlan& plan) {
   std::map<long, JoblogEntry> joblog = ReadJoblog(JoblogPath(plan));
+  for (const auto& [seq, message] : ReadEngineMessages(EngineResultsPath(plan))) {
+    auto entry = joblog.find(seq);
+    if (entry != joblog.end()) entry->second.engineMessage = message;
+  }
   std::vector<RunOutcome> outcomes;
   for (size_t i = 0; i < plan.runs.size(); ++i) {
     auto it = joblog.find(static_cast<long>(i + 1));
@@ -180,5 +260,5 @@ bool SyncJoblog(const SweepPlan& plan, const std::vector<RunOutcome>& outcomes,
       text += std::to_string(seq) + "\t:\t0\t0\t0\t0\t0\t0\t" + JobLine(plan, plan.runs[i]) + "\n";
     }
   }
-  return WriteFileAtomically(JoblogPath(plan), text, error);
+  return WriteOutputFile(JoblogPath(plan), text, error);
 }

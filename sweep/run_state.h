@@ -27,11 +27,18 @@ struct JoblogEntry {
   int exitval = 0;
   int signal = 0;
   std::string line;  // the whole line as parallel wrote it
+  // What the job wrote on standard error as GNU parallel saw it (for a job on
+  // another machine, ssh's own message when it could not get there).
+  std::string engineMessage;
 };
 
 // The last entry of each job number; lines that are not whole entries (a
 // power cut during a write) are left out.
 std::map<long, JoblogEntry> ReadJoblog(const std::string& path);
+
+// The standard error of each job by job number, from the CSV file that
+// parallel --results writes; jobs that wrote none are left out.
+std::map<long, std::string> ReadEngineMessages(const std::string& path);
 
 // A summary counts only when it is larvium's, of this run's seed and
 // settings, and ran the planned ticks (or ended early because every bug died).
@@ -51,3 +58,5 @@ std::vector<RunOutcome> InspectRuns(const SweepPlan& plan);
 bool SyncJoblog(const SweepPlan& plan, const std::vector<RunOutcome>& outcomes, std::string* error);
 
 std::string JoblogPath(const SweepPlan& plan);
+// parallel --results: OUT/engine.csv.
+std::string EngineResultsPath(const SweepPlan& plan);

@@ -1,12 +1,15 @@
-// The file system work of the sweep verbs: whole files, atomic replacement,
-// folders, and where the larvium program is.
+// The file system work of the sweep verbs: whole files, folders, and where the
+// larvium program is.
 #pragma once
 
 #include <string>
 
+// The sweep's files are written as every output of larvium is
+// (WriteOutputFile).
+#include "platform/output_file.h"
+
+// False when path is missing or not a regular file (a FIFO or a folder).
 bool ReadWholeFile(const std::string& path, std::string* text);
-// Writes a temporary file beside path, syncs it and renames it over path.
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error);
 bool MakeFolders(const std::string& path, std::string* error);  // like mkdir -p
 bool IsFile(const std::string& path);
 // The absolute form of a path (the folder need not exist yet), without "." or

@@ -19,7 +19,7 @@ bool OpenSweep(const std::string& out, SweepPlan* plan, std::string* error) {
   }
   std::string jobs = JobsText(*plan), existing;
   if (ReadWholeFile(plan->out + "/jobs.txt", &existing) && existing == jobs) return true;
-  return WriteFileAtomically(plan->out + "/jobs.txt", jobs, error);
+  return WriteOutputFile(plan->out + "/jobs.txt", jobs, error);
 }
 
 bool MakeRunFolders(const SweepPlan& plan, const std::vector<RunOutcome>& outcomes,
@@ -45,7 +45,7 @@ bool SweepLock::Take(const SweepPlan& plan, std::string* error) {
     return false;
   }
   if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    *error = "another larvium-sweep is running " + plan.out;
+    *error = plan.out + " is in use by another larvium-sweep or the jobs it started";
     return false;
   }
   return true;
@@ -65,4 +65,23 @@ std::string CountsLine(const RunCounts& c) {
   return std::to_string(c.finished) + " of " + std::to_string(c.finished + c.failed + c.missing) +
          " runs finished, " + std::to_string(c.failed) + " failed, " + std::to_string(c.missing) +
          " missing";
+}
+
+std::string UnfinishedLines(const SweepPlan& plan, const std::vector<RunOutcome>& outcomes) {
+  std::string text;
+  for (size_t i = 0; i < plan.runs.size(); ++i) {
+    const RunOutcome& o = outcomes[i];
+    const std::string& id = plan.runs[i].id;
+    if (o.status == RunStatus::kFailed) {
+      text += "failed  " + id + ": exit code " + std::to_string(o.exitCode) +
+              (o.why.empty() ? "" : ": " + o.why);
+      if (IsFile(RunFolder(plan, plan.runs[i]) + "/larvium.log")) {
+        text += " (runs/" + id + "/larvium.log)";
+      }
+      text += "\n";
+    } else if (o.status == RunStatus::kMissing) {
+      text += "missing " + id + ": " + o.why + "\n";
+    }
+  }
+  return text;
 }

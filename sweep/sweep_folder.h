@@ -17,7 +17,8 @@ bool MakeRunFolders(const SweepPlan& plan, const std::vector<RunOutcome>& outcom
                     std::string* error);
 
 // Holds OUT/.lock while it lives, so that two runs of one plan never start the
-// same run twice; false when another larvium-sweep holds it.
+// same run twice; Take is false when another larvium-sweep, or the engine and
+// jobs of one, holds it.
 class SweepLock {
  public:
   SweepLock() = default;
@@ -25,6 +26,9 @@ class SweepLock {
   SweepLock(const SweepLock&) = delete;
   SweepLock& operator=(const SweepLock&) = delete;
   bool Take(const SweepPlan& plan, std::string* error);
+  // The lock's descriptor: an engine started with it kept open holds the
+  // lock, with all its jobs, until the last of them ends.
+  int fd() const { return fd_; }
 
  private:
   int fd_ = -1;
@@ -36,3 +40,6 @@ struct RunCounts {
 RunCounts CountOutcomes(const std::vector<RunOutcome>& outcomes);
 // "4 of 6 runs finished, 1 failed, 1 missing"
 std::string CountsLine(const RunCounts& counts);
+// One line for each run that failed or is missing, with why (and its log,
+// when larvium got as far as writing one).
+std::string UnfinishedLines(const SweepPlan& plan, const std::vector<RunOutcome>& outcomes);

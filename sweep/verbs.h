@@ -13,5 +13,11 @@ int RunVerb(const Args& args);
 int SlurmVerb(const Args& args);
 int GatherVerb(const Args& args);
 
+// Each verb's --help: its usage line and options.
+std::string PlanHelp();
+std::string RunHelp();
+std::string SlurmHelp();
+std::string GatherHelp();
+
 // One line on standard error, "larvium-sweep: " first.
 void SweepError(const std::string& message);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "files/container.h"
+#include "gfx/byte_order.h"
 
 namespace {
 
@@ -114,8 +115,8 @@ bool WriteResourceFile(const std::string& path, const DataSet& data, std::string
 std::vector<uint8_t> EncodeImageFile(const std::vector<ArtImage>& records) {
   std::vector<uint8_t> bytes;
   auto put16 = [&](uint32_t v) {
-    bytes.push_back(static_cast<uint8_t>(v & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+    bytes.resize(bytes.size() + 2);
+    WriteLE16(&bytes[bytes.size() - 2], static_cast<uint16_t>(v));
   };
   for (const ArtImage& image : records) {
     put16(static_cast<uint32_t>(4 + image.pixels.size()));

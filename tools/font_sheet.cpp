@@ -3,6 +3,8 @@
 #include <sstream>
 #include <vector>
 
+#include "gfx/byte_order.h"
+
 namespace {
 
 std::string Trimmed(const std::string& line) {
@@ -22,11 +24,6 @@ bool ParseNumber(const std::string& word, int low, int high, int* value) {
   if (v < low || v > high) return false;
   *value = v;
   return true;
-}
-
-void PutI16(uint8_t* b, int v) {
-  b[0] = static_cast<uint8_t>(v & 0xFF);
-  b[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
 }
 
 }  // namespace
@@ -83,16 +80,16 @@ bool ParseFontSheet(const std::string& text, FontImage* font, std::string* error
     *error = "the sheet gives no advance or no height";
     return false;
   }
-  PutI16(font->data(), advance);
-  PutI16(font->data() + 2, height);
+  WriteLE16(font->data(), static_cast<uint16_t>(advance));
+  WriteLE16(font->data() + 2, static_cast<uint16_t>(height));
   return true;
 }
 
 int FontAdvance(const FontImage& font) {
-  return static_cast<int16_t>(font[0] | (font[1] << 8));
+  return static_cast<int16_t>(ReadLE16(&font[0]));
 }
 int FontHeight(const FontImage& font) {
-  return static_cast<int16_t>(font[2] | (font[3] << 8));
+  return static_cast<int16_t>(ReadLE16(&font[2]));
 }
 
 bool GlyphPixel(const FontImage& font, int code, int column, int row) {

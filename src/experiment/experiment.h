@@ -7,28 +7,30 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "experiment/population_record.h"
 #include "experiment/progress_line.h"
+#include "experiment/run_summary.h"
+#include "platform/output_file.h"
+#include "sim/world.h"
 
 struct ExperimentOptions {
   uint64_t statsEvery = 1;  // a --stats and --genes line every so many ticks, and the last
   std::string statsPath, genesPath, summaryPath, plotPath;
-  bool progress = false;      // draw the progress line on standard error
-  uint64_t plannedTicks = 0;  // for the progress line
+  bool progress = false;                   // draw the progress line on standard error
+  std::optional<uint64_t> ticksRequested;  // --ticks, for the progress line and the summary
 };
 
 struct ExperimentState {
   ExperimentOptions options;
-  FILE* stats = nullptr;
-  FILE* genes = nullptr;
-  bool statsFailed = false, genesFailed = false;
+  OutputStream stats, genes;
   bool running = false;
+  bool loopStarted = false;  // the main loop ran (or was about to run) its ticks
   uint64_t ticksRun = 0;
   int64_t firstTick = 0;  // TickCount when the main loop started
-  int64_t lastTick = 0;   // TickCount of the last tick run
+  int64_t lastTick = 0;   // TickCount of the last tick run, as the world counts it
   bool lastTickWritten = true;
   SeriesCounts lastCounts{};
   PopulationRecord record;
@@ -40,20 +42,30 @@ struct ExperimentState {
 
 extern ExperimentState Experiment;
 
-// Closes any open file without finishing it and clears the state.
+// Drops any file being written without finishing it (the file at its path is
+// left as it was) and clears the state.
 void ResetExperiment();
 
-// Creates the two CSV files with their headers; on failure a one-line message
-// and nothing left open.
+// Starts the two CSV files with their headers (each replaces its file only
+// when it is finished); on failure a one-line message and nothing left open.
 bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error);
 
 // The main loop is about to run its first tick on the world as it stands.
-void StartExperimentRun();
+void StartExperimentRun(const World& world);
 // After each tick's census.
-void RecordExperimentTick();
+void RecordExperimentTick(const World& world);
 // The main loop has ended: stops the clock, writes the last tick's lines if
 // the rhythm skipped them and clears the progress line.
-void EndExperimentRun();
-// Closes the CSV files and writes the summary and the plot (each complete or
-// not at all).  Returns false with one line per failed output in `errors`.
-bool FinishExperimentOutputs(uint64_t seed, std::string* errors);
+void EndExperimentRun(const World& world);
+// Finishes the CSV files and writes the summary and the plot (each complete
+// or not at all).  Returns false with one line per failed output in `errors`.
+bool FinishExperimentOutputs(const World& world, uint64_t seed, const RunEnding& ending,
+                             std::string* errors);
+// A run that ended early (a fatal error once the main loop ran) keeps the CSV
+// lines it wrote and has no summary or plot; before the main loop, nothing is
+// replaced.
+void FinishExperimentAfterFailure();
+
+// The run's last tick counted on from its first, past the world's 32-bit
+// counter where a long run wraps it: for the chart and its title.
+int64_t ExperimentLastTick();

@@ -84,13 +84,13 @@ const char* DietName(int diet) {
   return kNames[diet & 3];
 }
 
-void CountGeneStats(DietGeneStats out[4]) {
+void CountGeneStats(const World& world, DietGeneStats out[4]) {
   static_assert(kMaxBugs * 15 < 1 << 16 && kMaxBugs * 49ull < 1ull << 32,
                 "lanes must not overflow");
   DietSums sums[4];
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (Sim.Bugs[n].hp == 0) continue;
-    const BugExtRec& e = Sim.BugExt[n];
+    if (world.Bugs[n].hp == 0) continue;
+    const BugExtRec& e = world.BugExt[n];
     const uint64_t g = e.genes, v = e.visGene & 7, t = e.traits;
     DietSums& s = sums[(t >> 6) & 3];
     ++s.count;
@@ -100,7 +100,7 @@ void CountGeneStats(DietGeneStats out[4]) {
     s.squares[0] += kPairSquares[g & 63];
     s.squares[1] += kPairSquares[(g >> 6) & 63];
     s.squares[2] += kPairSquares[(high & 7) | (high >> 4) << 3];
-    s.age += Sim.Bugs[n].age;
+    s.age += world.Bugs[n].age;
   }
   for (int d = 0; d < 4; ++d) {
     const DietSums& s = sums[d];

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/world.h"
+
 struct DietGeneStats {
   int count = 0;
   double geneMean[6] = {}, geneSd[6] = {};  // STR, CON, DEX, INT, SPD, VIS
@@ -14,7 +16,7 @@ struct DietGeneStats {
 
 // Over the live bugs of the table, by Diet code.  The standard deviation is
 // the population's (divided by the count): the live bugs are all the bugs.
-void CountGeneStats(DietGeneStats out[4]);
+void CountGeneStats(const World& world, DietGeneStats out[4]);
 
 // The CSV header line and the four lines of one sample, each ending in "\n";
 // the diets in the order herbivore, carnivore, omnivore, abnormal.  A diet

@@ -39,14 +39,6 @@ void Text(cairo_t* cr, double x, double y, const std::string& text, double align
   cairo_show_text(cr, text.c_str());
 }
 
-// The longest head of text that fits the width, with "..." when cut.
-std::string Fit(cairo_t* cr, const std::string& text, double width) {
-  if (TextWidth(cr, text) <= width) return text;
-  std::string cut = text;
-  while (!cut.empty() && TextWidth(cr, cut + "...") > width) cut.pop_back();
-  return cut + "...";
-}
-
 std::string Trimmed(double value, int decimals) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
@@ -77,9 +69,30 @@ struct Range {
 struct Plot {
   double left, top, width, height;
   double x0, x1, y0, y1;
+  bool logarithmic = false;  // y0 and y1 are then log(1 + n) values
   double X(double x) const { return left + (x - x0) / (x1 - x0) * width; }
-  double Y(double y) const { return top + height - (y - y0) / (y1 - y0) * height; }
+  double Y(double y) const {
+    const double v = logarithmic ? std::log10(1 + std::max(0.0, y)) : y;
+    return top + height - (v - y0) / (y1 - y0) * height;
+  }
 };
+
+// The count axis's marks: 0, a nice step apart, or 0, 1, 10, 100, ... on a
+// logarithmic axis; the last at or above the greatest count.
+std::vector<double> CountMarks(double greatest, bool logarithmic, int maxMarks) {
+  std::vector<double> marks = {0};
+  if (logarithmic) {
+    double v = 1;
+    marks.push_back(v);
+    while (v < greatest) marks.push_back(v *= 10);
+    return marks;
+  }
+  // Counts are whole numbers, so no step is below 1.
+  const double step = std::max(1.0, ChartNiceStep(std::max(greatest, 1.0), maxMarks));
+  const double top = std::max(step, std::ceil(greatest / step) * step);
+  for (double v = step; v <= top + step / 2; v += step) marks.push_back(v);
+  return marks;
+}
 
 void DrawBand(cairo_t* cr, const Plot& plot, const ChartSeries& s) {
   const size_t n = std::min({s.x.size(), s.low.size(), s.high.size()});
@@ -128,16 +141,20 @@ void DrawLine(cairo_t* cr, const Plot& plot, const ChartSeries& s, double lineWi
 // label) above the plot, so that it never hides the data.  Lays the items out
 // from x across the width; returns the rows' height, drawing only when asked.
 double LegendRows(cairo_t* cr, double x, double y, double width,
-                  const std::vector<ChartSeries>& series, double font, bool draw) {
+                  const std::vector<ChartSeries>& series, const std::string& note, double font,
+                  bool draw) {
   SetFont(cr, font, false);
   const double row = font * 1.45, swatch = font * 1.6, pad = font * 0.45, spacing = font * 1.4;
   double at = x, top = y;
-  for (const ChartSeries& s : series) {
-    const double itemWidth = swatch + pad + TextWidth(cr, s.label);
+  auto place = [&](double itemWidth) {
     if (at > x && at + itemWidth > x + width) {
       at = x;
       top += row;
     }
+  };
+  for (const ChartSeries& s : series) {
+    const double itemWidth = swatch + pad + TextWidth(cr, s.label);
+    place(itemWidth);
     if (draw) {
       const double mid = top + row / 2;
       SetColour(cr, s.rgb);
@@ -146,9 +163,16 @@ double LegendRows(cairo_t* cr, double x, double y, double width,
       cairo_line_to(cr, at + swatch, mid);
       cairo_stroke(cr);
       SetColour(cr, kAxisText);
-      Text(cr, at + swatch + pad, mid + font * 0.36, Fit(cr, s.label, width - swatch - pad), 0);
+      Text(cr, at + swatch + pad, mid + font * 0.36, s.label, 0);
     }
     at += itemWidth + spacing;
+  }
+  if (!note.empty()) {
+    place(TextWidth(cr, note));
+    if (draw) {
+      SetColour(cr, kAxisText);
+      Text(cr, at, top + row / 2 + font * 0.36, note, 0);
+    }
   }
   return top + row - y;
 }
@@ -162,6 +186,28 @@ double ChartNiceStep(double span, int maxTicks) {
     if (m * power >= raw) return m * power;
   }
   return 10 * power;
+}
+
+std::vector<std::string> ChartTitleLines(cairo_t* cr, const std::string& title, double width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < title.size()) {
+    size_t end = title.find(' ', at);
+    if (end == std::string::npos) end = title.size();
+    const std::string word = title.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && TextWidth(cr, longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 std::string ChartTickLabel(double ticks, double axisMax) {
@@ -197,7 +243,7 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   cairo_paint(cr);
 
   // Everything is sized from one font size that follows the frame.
-  const double font = std::clamp(std::min(frame.width / 64, frame.height / 36), 7.0, 16.0);
+  const double font = std::clamp(std::min(frame.width / 64, frame.height / 26), 7.0, 16.0);
   const double gap = font * 0.6;
 
   Range xs, ys;
@@ -210,27 +256,29 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   }
   if (xs.empty) xs.Add(0);
   if (xs.hi <= xs.lo) xs.hi = xs.lo + 1;
-  // Ticks and counts are whole numbers, so no step is below 1.
-  const double yStep =
-      std::max(1.0, ChartNiceStep(std::max(ys.hi, 1.0), std::max(2, int(frame.height / 70))));
-  const double yTop = std::max(yStep, std::ceil(ys.hi / yStep) * yStep);
+  const std::vector<double> marks =
+      CountMarks(ys.hi, frame.logarithmic, std::max(2, int(frame.height / 70)));
 
   // The margins: the widest count label on the left, the title above, two
   // label lines and the axis name below.
   SetFont(cr, font, false);
   double labelWidth = 0;
-  for (double v = 0; v <= yTop + yStep / 2; v += yStep) {
-    labelWidth = std::max(labelWidth, TextWidth(cr, Trimmed(v, 0)));
-  }
-  const double titleHeight = frame.title.empty() ? gap : font * 1.25 + gap * 1.5;
-  const double legendLeft = frame.left + gap * 2 + font * 1.1 + labelWidth;
+  for (double v : marks) labelWidth = std::max(labelWidth, TextWidth(cr, Trimmed(v, 0)));
+  SetFont(cr, font * 1.15, true);
+  const std::vector<std::string> titleLines =
+      frame.title.empty() ? std::vector<std::string>{}
+                          : ChartTitleLines(cr, frame.title, frame.width - gap * 2);
+  const double titleLine = font * 1.4;
+  const double titleHeight =
+      titleLines.empty() ? gap : titleLine * static_cast<double>(titleLines.size()) + gap * 1.2;
+  const double legendLeft = frame.left + gap * 2 + font * 1.4 + labelWidth;
   const double legendWidth = frame.left + frame.width - legendLeft - gap;
   const double legendHeight =
       frame.legend && !series.empty()
-          ? LegendRows(cr, legendLeft, 0, legendWidth, series, font * 0.95, false)
+          ? LegendRows(cr, legendLeft, 0, legendWidth, series, frame.note, font, false)
           : 0;
   Plot plot;
-  plot.left = frame.left + gap * 2 + font * 1.1 + labelWidth;
+  plot.left = frame.left + gap * 2 + font * 1.4 + labelWidth;
   plot.top = frame.top + titleHeight + legendHeight;
   plot.width = frame.width - (plot.left - frame.left) - font * 2.4;
   plot.height = frame.height - titleHeight - legendHeight - (font * 3.9 + gap * 2);
@@ -240,14 +288,15 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   }
   plot.x0 = xs.lo;
   plot.x1 = xs.hi;
+  plot.logarithmic = frame.logarithmic;
   plot.y0 = 0;
-  plot.y1 = yTop;
+  plot.y1 = frame.logarithmic ? std::log10(1 + marks.back()) : marks.back();
 
-  if (!frame.title.empty()) {
-    SetFont(cr, font * 1.15, true);
-    SetColour(cr, kTitleText);
-    Text(cr, frame.left + gap, frame.top + gap + font * 1.1,
-         Fit(cr, frame.title, frame.width - gap * 2), 0);
+  SetFont(cr, font * 1.15, true);
+  SetColour(cr, kTitleText);
+  for (size_t i = 0; i < titleLines.size(); ++i) {
+    Text(cr, frame.left + gap, frame.top + gap + font * 1.1 + titleLine * static_cast<double>(i),
+         titleLines[i], 0);
   }
 
   SetColour(cr, kPlotBackground);
@@ -260,7 +309,7 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
       std::max(1.0, ChartNiceStep(xs.hi - xs.lo, std::max(2, int(plot.width / (font * 7)))));
   SetFont(cr, font, false);
   cairo_set_line_width(cr, gridWidth);
-  for (double v = 0; v <= yTop + yStep / 2; v += yStep) {
+  for (double v : marks) {
     const double y = plot.Y(v);
     SetColour(cr, kGrid);
     cairo_move_to(cr, plot.left, y);
@@ -281,13 +330,13 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
     Text(cr, x, below + font * 2.3, ChartMinutesLabel(v), 0.5);
   }
   SetFont(cr, font * 0.9, false);
-  Text(cr, plot.left + plot.width / 2, below + font * 3.6,
-       "ticks / simulated time at 18.2 ticks a second", 0.5);
+  Text(cr, plot.left + plot.width / 2, below + font * 3.6, kChartTimeAxisName, 0.5);
+  const char* countAxis = frame.logarithmic ? "bugs (logarithmic)" : "bugs";
   cairo_save(cr);
   cairo_move_to(cr, frame.left + gap + font * 0.9, plot.top + plot.height / 2);
   cairo_rotate(cr, -M_PI / 2);
-  cairo_rel_move_to(cr, -TextWidth(cr, "bugs") / 2, 0);
-  cairo_show_text(cr, "bugs");
+  cairo_rel_move_to(cr, -TextWidth(cr, countAxis) / 2, 0);
+  cairo_show_text(cr, countAxis);
   cairo_restore(cr);
 
   // The data, inside the plot area but for half a line's width at every
@@ -305,8 +354,8 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   cairo_restore(cr);
 
   if (legendHeight > 0) {
-    LegendRows(cr, legendLeft, frame.top + titleHeight - gap * 0.3, legendWidth, series,
-               font * 0.95, true);
+    LegendRows(cr, legendLeft, frame.top + titleHeight - gap * 0.3, legendWidth, series, frame.note,
+               font, true);
   }
   cairo_restore(cr);
 }

@@ -19,30 +19,43 @@ struct ChartSeries {
 
 struct ChartFrame {
   double left, top, width, height;  // in the surface's user units
-  std::string title;                // empty: no title line
+  std::string title;                // empty: no title; a long one wraps onto more lines
   bool legend = true;
+  bool logarithmic = false;  // counts on a log(1 + n) axis, so that a diet of 5 reads
+  std::string note;          // said after the legend's items ("mean of 8 seeds; ...")
 };
 
 // Draws the chart inside the frame only (it clips to it and restores the
 // context's state), with fonts and ticks scaled to the frame's size.
+// Everything is sized from one font size, which the frame's size sets.
 void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
                          const std::vector<ChartSeries>& series);
 
-// Colours of the program's own views (the Watch-mode graph), as 0xRRGGBB.
+// The series' colours, as 0xRRGGBB: those of the Watch-mode graph where they
+// stand out on the chart's deep blue, and a light magenta for the abnormal
+// bugs, whose dark grey there would all but vanish.
 constexpr uint32_t kChartHerbivore = 0xFFFFFF;
 constexpr uint32_t kChartCarnivore = 0xFF5555;
 constexpr uint32_t kChartOmnivore = 0xFFFF55;
-constexpr uint32_t kChartAbnormal = 0x555555;
+constexpr uint32_t kChartAbnormal = 0xFF55FF;
 constexpr uint32_t kChartTotal = 0x55FF55;
 
-// Ticks a minute of simulated time as the program shows it (18.2 a second).
-constexpr double kTicksPerSimMinute = 1092.0;
+// Ticks in a minute of simulated time: the minute of the lifespans, so that
+// a lifespan of 5 minutes is 5 minutes on the chart's axis too.  (The
+// Statistics screen's "Cycle" line counts 1092 ticks, a minute at 18.2 ticks
+// a second; the chart says which minute it means.)
+constexpr double kTicksPerSimMinute = 1024.0;
+// The x axis's name, which states that rule.
+constexpr const char* kChartTimeAxisName = "ticks / minutes of 1024 ticks (the lifespans' minute)";
 
-// The x axis's two label lines for a tick value: "50k" and "46 min".  The
+// The x axis's two label lines for a tick value: "50k" and "49 min".  The
 // unit of the first (none, k or M) follows the axis's largest value, so that
 // all labels of an axis share it.
 std::string ChartTickLabel(double ticks, double axisMax);
 std::string ChartMinutesLabel(double ticks);
+// The title's lines in the font set on cr: words wrapped at spaces to fit the
+// width, a word longer than the width on a line of its own; never cut.
+std::vector<std::string> ChartTitleLines(cairo_t* cr, const std::string& title, double width);
 // A step of 1, 2 or 5 times a power of ten that gives at most maxTicks marks
 // over the span (span > 0).
 double ChartNiceStep(double span, int maxTicks);

@@ -23,7 +23,9 @@ void RecordSample(PopulationRecord& record, int64_t tick, const SeriesCounts& co
     if (previous > 0 && now == 0) {
       ++r.extinctions;
       if (!r.firstExtinctTick) r.firstExtinctTick = tick;
-    } else if (previous == 0 && now > 0) {
+    } else if (previous == 0 && now > 0 && r.extinctions > 0) {
+      // Only a return after a death this run saw: a diet that first appears
+      // (the first omnivore) has not recovered from anything.
       ++r.recoveries;
     }
     r.final = now;

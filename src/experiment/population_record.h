@@ -20,7 +20,7 @@ struct SeriesRecord {
   int64_t sum = 0;
   std::optional<int64_t> firstExtinctTick;
   int extinctions = 0;  // from some members to none
-  int recoveries = 0;   // from none back to some
+  int recoveries = 0;   // from none back to some, after one of those extinctions
 };
 
 // Keeps at most kPlotPoints samples a series, evenly spaced: when full, every

@@ -17,10 +17,13 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 std::string RunPlotTitle(uint64_t seed, int64_t firstTick, int64_t lastTick,
                          const SimConfig& config) {
   std::string title = "Larvium, seed " + std::to_string(seed) + ", ticks " +
-                      std::to_string(firstTick) + " to " + std::to_string(lastTick) + ": ";
-  const std::vector<std::string> changed = SettingsChangedFromDefaults(config);
-  if (changed.empty()) return title + "default settings";
-  for (size_t i = 0; i < changed.size(); ++i) title += (i ? ", " : "") + changed[i];
+                      std::to_string(firstTick) + " to " + std::to_string(lastTick) + ":";
+  // Every setting as it was in effect, not only those changed: a maximum
+  // lifespan moves with its minimum, and a chart is read on its own.
+  const std::vector<SettingInfo>& all = AllSettings();
+  for (size_t i = 0; i < all.size(); ++i) {
+    title += (i ? ", " : " ") + all[i].name + "=" + std::to_string(SettingShown(config, all[i]));
+  }
   return title;
 }
 
@@ -45,7 +48,14 @@ std::string RunPlotPng(const PlotSamples& plot, const std::string& title) {
   cairo_surface_t* surface =
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, kRunPlotWidth, kRunPlotHeight);
   cairo_t* cr = cairo_create(surface);
-  DrawPopulationChart(cr, {0, 0, kRunPlotWidth, kRunPlotHeight, title, true}, series);
+  // Above, the counts as they are; below, the same on a logarithmic axis,
+  // where a diet of a few bugs beside thousands of herbivores still reads.
+  const double upper = kRunPlotHeight * 0.6;
+  const ChartFrame linear{0, 0, kRunPlotWidth, upper, title, true, false, ""};
+  const ChartFrame logarithmic{0,  upper, kRunPlotWidth, kRunPlotHeight - upper,
+                               "", false, true,          ""};
+  DrawPopulationChart(cr, linear, series);
+  DrawPopulationChart(cr, logarithmic, series);
   std::string png;
   const bool ok =
       cairo_status(cr) == CAIRO_STATUS_SUCCESS &&

@@ -1,5 +1,6 @@
 // The --plot chart of one run: the total and each diet over the whole run,
-// 1200 x 700 pixels, written as a PNG.
+// on a linear count axis and below it on a logarithmic one, 1200 x 1000
+// pixels, written as a PNG.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,10 @@
 #include "sim/world.h"
 
 constexpr int kRunPlotWidth = 1200;
-constexpr int kRunPlotHeight = 700;
+constexpr int kRunPlotHeight = 1000;
 
-// "Larvium, seed 7, 200000 ticks: herb-incubation=60" (or ": default settings").
+// "Larvium, seed 7, ticks 0 to 200000: min-herbivores=5, ..." with every
+// setting's effective value.
 std::string RunPlotTitle(uint64_t seed, int64_t firstTick, int64_t lastTick,
                          const SimConfig& config);
 

@@ -41,8 +41,12 @@ std::string RunSummaryJson(const RunSummaryInput& input) {
   ordered_json settings = ordered_json::object();
   for (const SettingInfo& s : AllSettings()) settings[s.name] = SettingShown(input.config, s);
   j["settings"] = settings;
+  j["ticks_requested"] =
+      input.ticksRequested ? ordered_json(*input.ticksRequested) : ordered_json(nullptr);
   j["ticks_run"] = input.ticksRun;
   j["final_tick"] = input.finalTick;
+  j["ended"] = input.ending.ended;
+  if (!input.ending.signal.empty()) j["signal"] = input.ending.signal;
   j["wall_seconds"] = input.wallSeconds;
   j["ticks_per_second"] =
       input.wallSeconds > 0 ? static_cast<double>(input.ticksRun) / input.wallSeconds : 0.0;

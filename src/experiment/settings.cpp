@@ -142,18 +142,6 @@ bool ApplySettings(SimConfig& config, const std::vector<SettingValue>& values, s
   return true;
 }
 
-std::vector<std::string> SettingsChangedFromDefaults(const SimConfig& config) {
-  const SimConfig defaults = DefaultSimConfig();
-  std::vector<std::string> changed;
-  for (const SettingInfo& s : AllSettings()) {
-    const int value = SettingShown(config, s);
-    if (value != SettingShown(defaults, s)) {
-      changed.push_back(s.name + "=" + std::to_string(value));
-    }
-  }
-  return changed;
-}
-
 std::string SettingsHelp() {
   std::string text;
   for (const SettingInfo& s : AllSettings()) {
@@ -161,5 +149,8 @@ std::string SettingsHelp() {
     line.resize(24, ' ');
     text += line + RangeText(s) + Unit(s) + "\n";
   }
-  return text;
+  // As in the menu, the maximum is kept as its distance above the minimum.
+  return text +
+         "A lifespan minimum moves its maximum with it; a maximum given beside its minimum\n"
+         "is measured from the new minimum.  The summary shows every value in effect.\n";
 }

@@ -48,8 +48,5 @@ int SettingShown(const SimConfig& config, const SettingInfo& setting);
 // the parameters unchanged, when a maximum is outside what its minimum allows.
 bool ApplySettings(SimConfig& config, const std::vector<SettingValue>& values, std::string* error);
 
-// "name=value" for each setting whose shown value differs from a new world's.
-std::vector<std::string> SettingsChangedFromDefaults(const SimConfig& config);
-
 // The names with their ranges, one line each, for --help.
 std::string SettingsHelp();

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "gfx/byte_order.h"
+
 int16_t ContainerStatus = kContainerOk;
 
 namespace {
@@ -23,20 +25,6 @@ struct DirEntry {
   uint32_t offset = 0;
   uint16_t size = 0;
 };
-
-uint32_t GetU32(const uint8_t* b) {
-  return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-}
-uint16_t GetU16(const uint8_t* b) {
-  return static_cast<uint16_t>(b[0] | (b[1] << 8));
-}
-void PutU32(uint8_t* b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void PutU16(uint8_t* b, uint16_t v) {
-  b[0] = static_cast<uint8_t>(v);
-  b[1] = static_cast<uint8_t>(v >> 8);
-}
 
 uint8_t UpperAscii(uint8_t c) {
   return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
@@ -67,16 +55,16 @@ bool ReadEntry(Container& c, DirEntry* entry) {
   uint8_t raw[kEntrySize];
   if (ReadBlock(c.handle, raw, kEntrySize) != kEntrySize) return false;
   std::memcpy(entry->key, raw, kKeySize);
-  entry->offset = GetU32(raw + 14);
-  entry->size = GetU16(raw + 18);
+  entry->offset = ReadLE32(raw + 14);
+  entry->size = ReadLE16(raw + 18);
   return true;
 }
 
 void WriteEntry(Container& c, uint16_t k, const DirEntry& entry) {
   uint8_t raw[kEntrySize];
   std::memcpy(raw, entry.key, kKeySize);
-  PutU32(raw + 14, entry.offset);
-  PutU16(raw + 18, entry.size);
+  WriteLE32(raw + 14, entry.offset);
+  WriteLE16(raw + 18, entry.size);
   Seek(c, SeekOrigin::kStart, EntryPosition(c, k));
   Write(c, raw, kEntrySize);
 }
@@ -141,12 +129,12 @@ void CreateContainerStream(Container& container, FILE* stream, const std::string
   container.directoryOffset = kHeaderSize;
   container.entryCount = entries;
   uint8_t header[kHeaderSize + 2];
-  PutU32(header, kHeaderSize);
+  WriteLE32(header, kHeaderSize);
   header[4] = 3;
   header[5] = 'I';
   header[6] = 'D';
   header[7] = 'F';
-  PutU16(header + 8, entries);
+  WriteLE16(header + 8, entries);
   Write(container, header, sizeof header);
   const uint8_t freeEntry[kEntrySize] = {};
   for (uint32_t k = 0; k < entries; ++k) Write(container, freeEntry, kEntrySize);
@@ -178,7 +166,7 @@ void OpenContainerStream(Container& container, FILE* stream, const std::string& 
   uint8_t header[kHeaderSize];
   bool ok = ReadBlock(stream, header, kHeaderSize) == kHeaderSize;
   if (ok) {
-    container.directoryOffset = GetU32(header);
+    container.directoryOffset = ReadLE32(header);
     ok = header[4] == 3 && UpperAscii(header[5]) == 'I' && UpperAscii(header[6]) == 'D' &&
          UpperAscii(header[7]) == 'F';
   }
@@ -194,7 +182,7 @@ void OpenContainerStream(Container& container, FILE* stream, const std::string& 
     ContainerStatus = kContainerBadFile;
     return;
   }
-  container.entryCount = GetU16(count);
+  container.entryCount = ReadLE16(count);
 }
 
 size_t LoadBlock(Container& container, const std::string& blockName, void* destination,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/resources.h"
+#include "gfx/byte_order.h"
 #include "gfx/graphics_lib.h"
 #include "program/fatal.h"
 
@@ -91,7 +92,7 @@ bool ReadRecords(Source& source, ImageBanks* out, std::string* error) {
         *error = RecordName(number, bank, index) + " is missing: the file ends early";
         return false;
       }
-      uint16_t n = static_cast<uint16_t>(sizeBytes[0] | (sizeBytes[1] << 8));
+      uint16_t n = ReadLE16(sizeBytes);
       if (n < 4) {
         *error = RecordName(number, bank, index) + " is malformed: size " + std::to_string(n) +
                  " is too small for an image";
@@ -103,8 +104,8 @@ bool ReadRecords(Source& source, ImageBanks* out, std::string* error) {
         *error = RecordName(number, bank, index) + " is cut short: the file ends early";
         return false;
       }
-      uint32_t width = (block[0] | (block[1] << 8)) + 1u;
-      uint32_t height = (block[2] | (block[3] << 8)) + 1u;
+      uint32_t width = ReadLE16(&block[0]) + 1u;
+      uint32_t height = ReadLE16(&block[2]) + 1u;
       uint64_t expected = 4 + static_cast<uint64_t>(width) * height;
       if (expected != n) {
         *error = RecordName(number, bank, index) + " is malformed: size " + std::to_string(n) +

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/file_places.h"  // FolderOf, SyncFolder, the temporary files
+
 // What stands at the save's name, after following links.
 enum class SaveFileKind {
   kAbsent,      // nothing (a dangling link counts: a save makes its target)
@@ -22,18 +24,9 @@ SaveFileKind InspectSaveFile(const std::string& path);
 // The path a save at `path` writes to: symbolic links followed (a relative
 // link from the link's own folder) to the last name, which need not exist.
 std::string ResolveSavePath(const std::string& path);
-std::string FolderOf(const std::string& path);
-// fsync of a folder, so that a rename in it is durable.  False with errno set.
-bool SyncFolder(const std::string& folder);
-
-// Creates, exclusively, a new temporary file beside `target`
-// (<target>.tmp-<pid>-<n>, mode 0666 less the umask) and returns its
-// descriptor, or -1 with errno set.  An existing name of any kind (a file, a
-// dangling link) is passed over, never opened or removed.
-int CreateTempBeside(const std::string& target, std::string* tempPath);
-// Removes the temporary files beside `target` that processes no longer
-// running left behind; only call it while holding the save's lock.
-void RemoveLeftoverTemps(const std::string& target);
+// The save's temporary files (CreateTempBeside, RemoveLeftoverTemps) are
+// platform/file_places.h's; the save clears leftovers only while it holds
+// the save's lock.
 
 enum class LockResult { kLocked, kHeldElsewhere, kFailed };
 // Takes an exclusive lock on the folder the save lies in (flock on the

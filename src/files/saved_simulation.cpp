@@ -10,6 +10,7 @@
 #include "files/container.h"
 #include "platform/platform.h"
 #include "sim/world.h"
+#include "text/format.h"
 
 namespace {
 
@@ -19,10 +20,6 @@ constexpr int kVersionBlock = 6;
 constexpr int kWorldBlocks = 6;
 constexpr size_t kBlockBytes[kWorldBlocks] = {kCellCount,     kCellCount,     kCellCount,
                                               kBugTableBytes, kBugTableBytes, kSavedStateBytes};
-
-std::string Quoted(const std::string& path) {
-  return "\"" + path + "\"";
-}
 
 // The six blocks as bytes, in file order.
 struct WorldImage {
@@ -67,7 +64,8 @@ std::string DamageLine(const std::string& name, const std::vector<std::string>& 
 
 // Reads the blocks of an open container; commits them to memory only when
 // every world and state block is there in full.  Closes the container.
-LoadStatus LoadOpenContainer(Container& c, const std::string& name, LoadReport* report) {
+LoadStatus LoadOpenContainer(World& world, SavedView& view, Container& c, const std::string& name,
+                             LoadReport* report) {
   auto image = std::make_unique<WorldImage>();
   std::vector<std::string> problems;
   int found = 0;
@@ -98,15 +96,15 @@ LoadStatus LoadOpenContainer(Container& c, const std::string& name, LoadReport* 
     report->lines.push_back(DamageLine(name, problems));
     return LoadStatus::kUnreadable;
   }
-  std::memcpy(Sim.AltMap, image->grids[0], kCellCount);
-  std::memcpy(Sim.FoodMap, image->grids[1], kCellCount);
-  std::memcpy(Sim.BugMap, image->grids[2], kCellCount);
-  DecodeBugTable(image->bugs);
-  DecodeBugExtTable(image->bugExt);
-  DecodeSavedState(image->state);
+  std::memcpy(world.AltMap, image->grids[0], kCellCount);
+  std::memcpy(world.FoodMap, image->grids[1], kCellCount);
+  std::memcpy(world.BugMap, image->grids[2], kCellCount);
+  DecodeBugTable(world, image->bugs);
+  DecodeBugExtTable(world, image->bugExt);
+  DecodeSavedState(world, view, image->state);
   std::memcpy(SavedSim.SavedVersion, version, kSavedVersionBytes);
-  RepairLoadedSimulation(report);
-  RebuildCellIndex();
+  RepairLoadedSimulation(world, view, report);
+  RebuildCellIndex(world);
   return LoadStatus::kLoaded;
 }
 
@@ -117,14 +115,16 @@ LoadStatus NotAContainer(const std::string& name, LoadReport* report) {
 
 }  // namespace
 
-LoadStatus LoadSimulationFrom(const std::string& path, LoadReport* report) {
+LoadStatus LoadSimulationFrom(World& world, SavedView& view, const std::string& path,
+                              LoadReport* report) {
   Container c;
   OpenContainer(c, path);
   if (ContainerStatus != kContainerOk) return NotAContainer(path, report);
-  return LoadOpenContainer(c, path, report);
+  return LoadOpenContainer(world, view, c, path, report);
 }
 
-LoadStatus LoadSimulationFromBytes(const uint8_t* data, size_t size, LoadReport* report) {
+LoadStatus LoadSimulationFromBytes(World& world, SavedView& view, const uint8_t* data, size_t size,
+                                   LoadReport* report) {
   const std::string name = "data in memory";
   if (data == nullptr || size == 0) return NotAContainer(name, report);
   // Read-only stream over the caller's bytes; nothing writes through it.
@@ -133,12 +133,12 @@ LoadStatus LoadSimulationFromBytes(const uint8_t* data, size_t size, LoadReport*
   Container c;
   OpenContainerStream(c, stream, name);
   if (ContainerStatus != kContainerOk) return NotAContainer(name, report);
-  return LoadOpenContainer(c, name, report);
+  return LoadOpenContainer(world, view, c, name, report);
 }
 
-LoadStatus LoadSimulation() {
+LoadStatus LoadSimulation(World& world, SavedView& view) {
   LoadReport report;
-  const LoadStatus status = LoadSimulationFrom(kSavedSimulationFile, &report);
+  const LoadStatus status = LoadSimulationFrom(world, view, kSavedSimulationFile, &report);
   for (const std::string& line : report.lines) Plat().ConsoleWrite(line + "\n");
   return status;
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/world.h"
+
 constexpr const char* kSavedSimulationFile = "Larvium.SIM";
 constexpr const char* kSavedVersionText = "1.13";
 constexpr int kSavedDirectoryEntries = 16;
@@ -36,15 +38,29 @@ extern SavedSimulationState SavedSim;
 
 void ResetSavedSimulationState();
 
-// SavedStateBlock from and into Shell, Census and Sim, field by field.  The
+// What the file holds of the view and the pacing.  They are the interface's,
+// not the world's: a save is handed them and a load hands them back.
+struct SavedView {
+  int16_t TrackedBug = 0;  // followed bug slot, 0 = none
+  int16_t ViewX = 0;       // viewport centre in world pixels
+  int16_t ViewY = 0;
+  int16_t LocatorCellX = -1;  // cell last marked in the locator box
+  int16_t LocatorCellY = -1;
+  bool TimingControl = true;   // pace each tick to the next clock tick
+  bool GraphicsOn = true;      // views are drawn
+  uint8_t ViewMode = 0;        // 0 viewport, 1 real-time map, 2 Watch-mode
+  uint8_t WatchTimeScale = 0;  // 0 hours scale, 1 minutes scale
+};
+
+// SavedStateBlock from and into the world and the view, field by field.  The
 // reserved bytes are written as zeros and ignored when read.
-void EncodeSavedState(uint8_t block[kSavedStateBytes]);
-void DecodeSavedState(const uint8_t block[kSavedStateBytes]);
+void EncodeSavedState(const World& world, const SavedView& view, uint8_t block[kSavedStateBytes]);
+void DecodeSavedState(World& world, SavedView& view, const uint8_t block[kSavedStateBytes]);
 // The two bug tables, record by record.
-void EncodeBugTable(uint8_t bytes[kBugTableBytes]);
-void DecodeBugTable(const uint8_t bytes[kBugTableBytes]);
-void EncodeBugExtTable(uint8_t bytes[kBugTableBytes]);
-void DecodeBugExtTable(const uint8_t bytes[kBugTableBytes]);
+void EncodeBugTable(const World& world, uint8_t bytes[kBugTableBytes]);
+void DecodeBugTable(World& world, const uint8_t bytes[kBugTableBytes]);
+void EncodeBugExtTable(const World& world, uint8_t bytes[kBugTableBytes]);
+void DecodeBugExtTable(World& world, const uint8_t bytes[kBugTableBytes]);
 
 // Version texts compared byte by byte; a prefix is the smaller.  -1, 0, 1.
 int CompareVersionText(const uint8_t version[kSavedVersionBytes], const char* text);
@@ -53,8 +69,9 @@ int CompareVersionText(const uint8_t version[kSavedVersionBytes], const char* te
 // its target).  False, with a one-line message in *error that names the file
 // and the cause, when the save failed; the previous file is then left
 // untouched and no temporary file remains.
-bool SaveSimulation(std::string* error);
-bool SaveSimulationAs(const std::string& path, std::string* error);
+bool SaveSimulation(World& world, const SavedView& view, std::string* error);
+bool SaveSimulationAs(World& world, const SavedView& view, const std::string& path,
+                      std::string* error);
 
 enum class LoadStatus {
   kLoaded,      // the simulation is in memory (repaired where the file was bad)
@@ -68,12 +85,14 @@ struct LoadReport {
 
 // Loads Larvium.SIM from the working directory and writes its report lines
 // on the console.
-LoadStatus LoadSimulation();
-LoadStatus LoadSimulationFrom(const std::string& path, LoadReport* report);
+LoadStatus LoadSimulation(World& world, SavedView& view);
+LoadStatus LoadSimulationFrom(World& world, SavedView& view, const std::string& path,
+                              LoadReport* report);
 // The same from the bytes of a file in memory.
-LoadStatus LoadSimulationFromBytes(const uint8_t* data, size_t size, LoadReport* report);
+LoadStatus LoadSimulationFromBytes(World& world, SavedView& view, const uint8_t* data, size_t size,
+                                   LoadReport* report);
 
 // The checks the loader makes after reading the blocks: the repairs that
 // older versions' files need, then every value that indexes memory or drives
 // a loop brought into range.  Adds a report line per kind of damage found.
-void RepairLoadedSimulation(LoadReport* report);
+void RepairLoadedSimulation(World& world, SavedView& view, LoadReport* report);

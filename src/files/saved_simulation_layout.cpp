@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "files/saved_simulation.h"
-#include "program/shell_state.h"
+#include "gfx/byte_order.h"
 #include "sim/census_state.h"
 #include "sim/world.h"
 
@@ -47,31 +47,18 @@ constexpr size_t kPopHistoryLinearAt = 3584;
 
 constexpr size_t kRecordBytes = 16;
 
-void Put16(uint8_t* at, uint16_t v) {
-  at[0] = static_cast<uint8_t>(v);
-  at[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* at, uint32_t v) {  // low word first, each word low byte first
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint16_t Get16(const uint8_t* at) {
-  return static_cast<uint16_t>(at[0] | (at[1] << 8));
-}
 int16_t GetS16(const uint8_t* at) {
-  return static_cast<int16_t>(Get16(at));
-}
-uint32_t Get32(const uint8_t* at) {
-  return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<uint32_t>(at[3]) << 24);
+  return static_cast<int16_t>(ReadLE16(at));
 }
 int32_t GetS32(const uint8_t* at) {
-  return static_cast<int32_t>(Get32(at));
+  return static_cast<int32_t>(ReadLE32(at));
 }
 
 void PutS16(uint8_t* at, int16_t v) {
-  Put16(at, static_cast<uint16_t>(v));
+  WriteLE16(at, static_cast<uint16_t>(v));
 }
 void PutS32(uint8_t* at, int32_t v) {
-  Put32(at, static_cast<uint32_t>(v));
+  WriteLE32(at, static_cast<uint32_t>(v));
 }
 
 // SimConfig's sixteen words in their saved order.
@@ -100,78 +87,78 @@ void GetConfig(const uint8_t* at, SimConfig* c) {
 void PutHistory(uint8_t* at, const uint16_t (&history)[kHistorySeries][kHistorySamples]) {
   for (int s = 0; s < kHistorySeries; ++s)
     for (int q = 0; q < kHistorySamples; ++q)
-      Put16(at + 2 * (s * kHistorySamples + q), history[s][q]);
+      WriteLE16(at + 2 * (s * kHistorySamples + q), history[s][q]);
 }
 
 void GetHistory(const uint8_t* at, uint16_t (&history)[kHistorySeries][kHistorySamples]) {
   for (int s = 0; s < kHistorySeries; ++s)
     for (int q = 0; q < kHistorySamples; ++q)
-      history[s][q] = Get16(at + 2 * (s * kHistorySamples + q));
+      history[s][q] = ReadLE16(at + 2 * (s * kHistorySamples + q));
 }
 
 }  // namespace
 
-void EncodeSavedState(uint8_t b[kSavedStateBytes]) {
+void EncodeSavedState(const World& world, const SavedView& view, uint8_t b[kSavedStateBytes]) {
   std::memset(b, 0, kSavedStateBytes);  // the reserved bytes 98..1023 included
-  PutS16(b + kSeaLevelAt, Shell.SeaLevel);
-  PutS16(b + kTrackedBugAt, Shell.TrackedBug);
-  PutS16(b + kViewXAt, Shell.ViewX);
-  PutS16(b + kViewYAt, Shell.ViewY);
-  PutS16(b + kLocatorCellXAt, Shell.LocatorCellX);
-  PutS16(b + kLocatorCellYAt, Shell.LocatorCellY);
-  PutS16(b + kPopulationAt, Census.Population);
-  PutS16(b + kPopMaxAt, Census.PopMax);
-  PutS16(b + kPopCarnAt, Census.PopCarn);
-  PutS16(b + kPopHerbAt, Census.PopHerb);
-  PutS16(b + kPopOmniAt, Census.PopOmni);
-  PutS16(b + kPopAbnoAt, Census.PopAbno);
-  Put32(b + kTickCountAt, Shell.TickCount);
-  b[kTimingControlAt] = Shell.TimingControl ? 1 : 0;
-  b[kGraphicsOnAt] = Shell.GraphicsOn ? 1 : 0;
-  b[kViewModeAt] = Shell.ViewMode;
-  b[kWatchTimeScaleAt] = Shell.WatchTimeScale;
-  Put16(b + kBugTickCountAt, Sim.BugTickCount);
-  for (int d = 0; d < 4; ++d) PutS32(b + kLifespanLimitAt + 4 * d, Census.LifespanLimit[d]);
-  for (int i = 0; i < 6; ++i) PutS16(b + kShownCountsAt + 2 * i, Census.ShownCounts[i]);
-  PutConfig(b + kSimConfigAt, Sim.Config);
-  Put32(b + kLastCensusTickAt, Census.LastCensusTick);
-  PutHistory(b + kPopHistoryLogAt, Census.PopHistoryLog);
-  PutHistory(b + kPopHistoryLinearAt, Census.PopHistoryLinear);
+  PutS16(b + kSeaLevelAt, world.SeaLevel);
+  PutS16(b + kTrackedBugAt, view.TrackedBug);
+  PutS16(b + kViewXAt, view.ViewX);
+  PutS16(b + kViewYAt, view.ViewY);
+  PutS16(b + kLocatorCellXAt, view.LocatorCellX);
+  PutS16(b + kLocatorCellYAt, view.LocatorCellY);
+  PutS16(b + kPopulationAt, world.Census.Population);
+  PutS16(b + kPopMaxAt, world.Census.PopMax);
+  PutS16(b + kPopCarnAt, world.Census.PopCarn);
+  PutS16(b + kPopHerbAt, world.Census.PopHerb);
+  PutS16(b + kPopOmniAt, world.Census.PopOmni);
+  PutS16(b + kPopAbnoAt, world.Census.PopAbno);
+  WriteLE32(b + kTickCountAt, world.TickCount);
+  b[kTimingControlAt] = view.TimingControl ? 1 : 0;
+  b[kGraphicsOnAt] = view.GraphicsOn ? 1 : 0;
+  b[kViewModeAt] = view.ViewMode;
+  b[kWatchTimeScaleAt] = view.WatchTimeScale;
+  WriteLE16(b + kBugTickCountAt, world.BugTickCount);
+  for (int d = 0; d < 4; ++d) PutS32(b + kLifespanLimitAt + 4 * d, world.Census.LifespanLimit[d]);
+  for (int i = 0; i < 6; ++i) PutS16(b + kShownCountsAt + 2 * i, world.Census.ShownCounts[i]);
+  PutConfig(b + kSimConfigAt, world.Config);
+  WriteLE32(b + kLastCensusTickAt, world.Census.LastCensusTick);
+  PutHistory(b + kPopHistoryLogAt, world.Census.PopHistoryLog);
+  PutHistory(b + kPopHistoryLinearAt, world.Census.PopHistoryLinear);
 }
 
-void DecodeSavedState(const uint8_t b[kSavedStateBytes]) {
-  Shell.SeaLevel = GetS16(b + kSeaLevelAt);
-  Shell.TrackedBug = GetS16(b + kTrackedBugAt);
-  Shell.ViewX = GetS16(b + kViewXAt);
-  Shell.ViewY = GetS16(b + kViewYAt);
-  Shell.LocatorCellX = GetS16(b + kLocatorCellXAt);
-  Shell.LocatorCellY = GetS16(b + kLocatorCellYAt);
-  Census.Population = GetS16(b + kPopulationAt);
-  Census.PopMax = GetS16(b + kPopMaxAt);
-  Census.PopCarn = GetS16(b + kPopCarnAt);
-  Census.PopHerb = GetS16(b + kPopHerbAt);
-  Census.PopOmni = GetS16(b + kPopOmniAt);
-  Census.PopAbno = GetS16(b + kPopAbnoAt);
-  Shell.TickCount = Get32(b + kTickCountAt);
-  Shell.TimingControl = b[kTimingControlAt] != 0;
-  Shell.GraphicsOn = b[kGraphicsOnAt] != 0;
-  Shell.ViewMode = b[kViewModeAt];
-  Shell.WatchTimeScale = b[kWatchTimeScaleAt];
-  Sim.BugTickCount = Get16(b + kBugTickCountAt);
-  for (int d = 0; d < 4; ++d) Census.LifespanLimit[d] = GetS32(b + kLifespanLimitAt + 4 * d);
-  for (int i = 0; i < 6; ++i) Census.ShownCounts[i] = GetS16(b + kShownCountsAt + 2 * i);
-  GetConfig(b + kSimConfigAt, &Sim.Config);
-  Census.LastCensusTick = Get32(b + kLastCensusTickAt);
-  GetHistory(b + kPopHistoryLogAt, Census.PopHistoryLog);
-  GetHistory(b + kPopHistoryLinearAt, Census.PopHistoryLinear);
+void DecodeSavedState(World& world, SavedView& view, const uint8_t b[kSavedStateBytes]) {
+  world.SeaLevel = GetS16(b + kSeaLevelAt);
+  view.TrackedBug = GetS16(b + kTrackedBugAt);
+  view.ViewX = GetS16(b + kViewXAt);
+  view.ViewY = GetS16(b + kViewYAt);
+  view.LocatorCellX = GetS16(b + kLocatorCellXAt);
+  view.LocatorCellY = GetS16(b + kLocatorCellYAt);
+  world.Census.Population = GetS16(b + kPopulationAt);
+  world.Census.PopMax = GetS16(b + kPopMaxAt);
+  world.Census.PopCarn = GetS16(b + kPopCarnAt);
+  world.Census.PopHerb = GetS16(b + kPopHerbAt);
+  world.Census.PopOmni = GetS16(b + kPopOmniAt);
+  world.Census.PopAbno = GetS16(b + kPopAbnoAt);
+  world.TickCount = ReadLE32(b + kTickCountAt);
+  view.TimingControl = b[kTimingControlAt] != 0;
+  view.GraphicsOn = b[kGraphicsOnAt] != 0;
+  view.ViewMode = b[kViewModeAt];
+  view.WatchTimeScale = b[kWatchTimeScaleAt];
+  world.BugTickCount = ReadLE16(b + kBugTickCountAt);
+  for (int d = 0; d < 4; ++d) world.Census.LifespanLimit[d] = GetS32(b + kLifespanLimitAt + 4 * d);
+  for (int i = 0; i < 6; ++i) world.Census.ShownCounts[i] = GetS16(b + kShownCountsAt + 2 * i);
+  GetConfig(b + kSimConfigAt, &world.Config);
+  world.Census.LastCensusTick = ReadLE32(b + kLastCensusTickAt);
+  GetHistory(b + kPopHistoryLogAt, world.Census.PopHistoryLog);
+  GetHistory(b + kPopHistoryLinearAt, world.Census.PopHistoryLinear);
 }
 
-void EncodeBugTable(uint8_t bytes[kBugTableBytes]) {
+void EncodeBugTable(const World& world, uint8_t bytes[kBugTableBytes]) {
   for (int n = 0; n < kBugSlots; ++n) {
-    const BugRec& r = Sim.Bugs[n];
+    const BugRec& r = world.Bugs[n];
     uint8_t* at = bytes + kRecordBytes * n;
-    Put16(at, r.x);
-    Put16(at + 2, r.y);
+    WriteLE16(at, r.x);
+    WriteLE16(at + 2, r.y);
     PutS16(at + 4, r.energy);
     PutS32(at + 6, r.age);
     at[10] = r.tint;
@@ -181,12 +168,12 @@ void EncodeBugTable(uint8_t bytes[kBugTableBytes]) {
   }
 }
 
-void DecodeBugTable(const uint8_t bytes[kBugTableBytes]) {
+void DecodeBugTable(World& world, const uint8_t bytes[kBugTableBytes]) {
   for (int n = 0; n < kBugSlots; ++n) {
-    BugRec& r = Sim.Bugs[n];
+    BugRec& r = world.Bugs[n];
     const uint8_t* at = bytes + kRecordBytes * n;
-    r.x = Get16(at);
-    r.y = Get16(at + 2);
+    r.x = ReadLE16(at);
+    r.y = ReadLE16(at + 2);
     r.energy = GetS16(at + 4);
     r.age = GetS32(at + 6);
     r.tint = at[10];
@@ -196,13 +183,13 @@ void DecodeBugTable(const uint8_t bytes[kBugTableBytes]) {
   }
 }
 
-void EncodeBugExtTable(uint8_t bytes[kBugTableBytes]) {
+void EncodeBugExtTable(const World& world, uint8_t bytes[kBugTableBytes]) {
   for (int n = 0; n < kBugSlots; ++n) {
-    const BugExtRec& r = Sim.BugExt[n];
+    const BugExtRec& r = world.BugExt[n];
     uint8_t* at = bytes + kRecordBytes * n;
-    Put16(at, r.genes);
-    Put16(at + 2, r.visGene);
-    Put16(at + 4, r.traits);
+    WriteLE16(at, r.genes);
+    WriteLE16(at + 2, r.visGene);
+    WriteLE16(at + 4, r.traits);
     PutS16(at + 6, r.target);
     PutS16(at + 8, r.chainPrev);
     PutS16(at + 10, r.chainNext);
@@ -212,13 +199,13 @@ void EncodeBugExtTable(uint8_t bytes[kBugTableBytes]) {
   }
 }
 
-void DecodeBugExtTable(const uint8_t bytes[kBugTableBytes]) {
+void DecodeBugExtTable(World& world, const uint8_t bytes[kBugTableBytes]) {
   for (int n = 0; n < kBugSlots; ++n) {
-    BugExtRec& r = Sim.BugExt[n];
+    BugExtRec& r = world.BugExt[n];
     const uint8_t* at = bytes + kRecordBytes * n;
-    r.genes = Get16(at);
-    r.visGene = Get16(at + 2);
-    r.traits = Get16(at + 4);
+    r.genes = ReadLE16(at);
+    r.visGene = ReadLE16(at + 2);
+    r.traits = ReadLE16(at + 4);
     r.target = GetS16(at + 6);
     r.chainPrev = GetS16(at + 8);
     r.chainNext = GetS16(at + 10);

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "files/saved_simulation.h"
-#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/world.h"
 
@@ -39,54 +38,55 @@ void Note(LoadReport* report, const Tally& t, const std::string& what) {
   }
 }
 
-void RepairOlderVersions() {
-  Shell.WatchTimeScale = Shell.WatchTimeScale % 2;
-  if (Shell.ViewMode > 2) Shell.ViewMode = 0;
+void RepairOlderVersions(World& world, SavedView& view) {
+  view.WatchTimeScale = view.WatchTimeScale % 2;
+  if (view.ViewMode > 2) view.ViewMode = 0;
   if (CompareVersionText(SavedSim.SavedVersion, "1.10") <= 0) {
-    std::memset(Census.PopHistoryLog, 0, sizeof Census.PopHistoryLog);
+    std::memset(world.Census.PopHistoryLog, 0, sizeof world.Census.PopHistoryLog);
   }
   if (CompareVersionText(SavedSim.SavedVersion, "1.12") <= 0) {
-    std::memset(Census.PopHistoryLinear, 0, sizeof Census.PopHistoryLinear);
-    Shell.WatchTimeScale = 0;
+    std::memset(world.Census.PopHistoryLinear, 0, sizeof world.Census.PopHistoryLinear);
+    view.WatchTimeScale = 0;
   }
   const SimConfig fresh = DefaultSimConfig();
   // Files from before these parameters existed hold zeros there; the two
   // groups are checked on their own.
-  if (Sim.Config.lifespanRange[kHerbivore] == 0) {
-    std::memcpy(Sim.Config.lifespanRange, fresh.lifespanRange, sizeof fresh.lifespanRange);
-    std::memcpy(Sim.Config.lifespanMin, fresh.lifespanMin, sizeof fresh.lifespanMin);
+  if (world.Config.lifespanRange[kHerbivore] == 0) {
+    std::memcpy(world.Config.lifespanRange, fresh.lifespanRange, sizeof fresh.lifespanRange);
+    std::memcpy(world.Config.lifespanMin, fresh.lifespanMin, sizeof fresh.lifespanMin);
   }
-  if (Sim.Config.incubation[kHerbivore] == 0) {
-    std::memcpy(Sim.Config.incubation, fresh.incubation, sizeof fresh.incubation);
+  if (world.Config.incubation[kHerbivore] == 0) {
+    std::memcpy(world.Config.incubation, fresh.incubation, sizeof fresh.incubation);
   }
 }
 
-void RepairState(LoadReport* report) {
-  Tally view;
-  view.Clamp(Shell.ViewX, 0, kWorldWidth * 32 - 1);
-  view.Clamp(Shell.ViewY, 0, kWorldHeight * 32 - 1);
-  view.Clamp(Shell.LocatorCellX, -1, kWorldWidth - 1);
-  view.Clamp(Shell.LocatorCellY, -1, kWorldHeight - 1);
-  if (Shell.TrackedBug < 0 || Shell.TrackedBug > kMaxBugs) view.Set<int16_t>(Shell.TrackedBug, 0);
-  Note(report, view, "view values out of range");
+void RepairState(World& world, SavedView& view, LoadReport* report) {
+  Tally viewValues;
+  viewValues.Clamp(view.ViewX, 0, kWorldWidth * 32 - 1);
+  viewValues.Clamp(view.ViewY, 0, kWorldHeight * 32 - 1);
+  viewValues.Clamp(view.LocatorCellX, -1, kWorldWidth - 1);
+  viewValues.Clamp(view.LocatorCellY, -1, kWorldHeight - 1);
+  if (view.TrackedBug < 0 || view.TrackedBug > kMaxBugs)
+    viewValues.Set<int16_t>(view.TrackedBug, 0);
+  Note(report, viewValues, "view values out of range");
 
   Tally counts;
-  for (int16_t* count : {&Census.Population, &Census.PopMax, &Census.PopCarn, &Census.PopHerb,
-                         &Census.PopOmni, &Census.PopAbno})
+  for (int16_t* count : {&world.Census.Population, &world.Census.PopMax, &world.Census.PopCarn,
+                         &world.Census.PopHerb, &world.Census.PopOmni, &world.Census.PopAbno})
     counts.Clamp(*count, 0, kMaxBugs);
-  for (auto* history : {&Census.PopHistoryLog, &Census.PopHistoryLinear})
+  for (auto* history : {&world.Census.PopHistoryLog, &world.Census.PopHistoryLinear})
     for (auto& series : *history)
       for (uint16_t& sample : series) counts.Clamp(sample, 0, kMaxBugs);
   Note(report, counts, "counts (population, history samples) out of range");
 
   // The ranges the configuration menu keeps the parameters in.
   Tally config;
-  config.Clamp(Sim.Config.minHerbPercent, 0, 20);
-  config.Clamp(Sim.Config.minCarnPercent, 0, 20);
+  config.Clamp(world.Config.minHerbPercent, 0, 20);
+  config.Clamp(world.Config.minCarnPercent, 0, 20);
   for (int d = 0; d < 4; ++d) {
-    config.Clamp(Sim.Config.lifespanRange[d], 4, 75);
-    config.Clamp(Sim.Config.lifespanMin[d], 1, 15);
-    config.Clamp(Sim.Config.incubation[d], 10, 500);
+    config.Clamp(world.Config.lifespanRange[d], 4, 75);
+    config.Clamp(world.Config.lifespanMin[d], 1, 15);
+    config.Clamp(world.Config.incubation[d], 10, 500);
   }
   Note(report, config, "parameters out of range");
 }
@@ -102,14 +102,14 @@ T Repaired(T value, Repair repair) {
   return value;
 }
 
-void RepairBugs(LoadReport* report) {
+void RepairBugs(World& world, LoadReport* report) {
   Tally links, codes, live;
   auto bugNumber = [&](int16_t& n) {
     if (!BugNumberValid(n)) links.Set<int16_t>(n, 0);
   };
   for (int n = 0; n < kBugSlots; ++n) {
-    BugRec& bug = Sim.Bugs[n];
-    BugExtRec& ext = Sim.BugExt[n];
+    BugRec& bug = world.Bugs[n];
+    BugExtRec& ext = world.BugExt[n];
     // Every slot, free ones and the inspector's copy included: these index
     // tables wherever a record is read.
     ext.target = Repaired<int16_t>(ext.target, bugNumber);
@@ -124,8 +124,8 @@ void RepairBugs(LoadReport* report) {
     if (n == 0 || bug.hp == 0) continue;
     // A live bug stands inside the playable range with at most its own hit
     // points and energy.
-    const int maxHp = static_cast<int>(std::min<int32_t>(MaxHp(n), 255));
-    const int maxEnergy = MaxEnergy(n);
+    const int maxHp = static_cast<int>(std::min<int32_t>(MaxHp(world, n), 255));
+    const int maxEnergy = MaxEnergy(world, n);
     bug.x = Repaired<uint16_t>(bug.x, [&](uint16_t& v) { live.Clamp(v, kMinPos, kMaxPosX); });
     bug.y = Repaired<uint16_t>(bug.y, [&](uint16_t& v) { live.Clamp(v, kMinPos, kMaxPosY); });
     bug.hp = Repaired<uint8_t>(bug.hp, [&](uint8_t& v) { live.Clamp(v, 1, maxHp); });
@@ -139,8 +139,8 @@ void RepairBugs(LoadReport* report) {
 
 }  // namespace
 
-void RepairLoadedSimulation(LoadReport* report) {
-  RepairOlderVersions();
-  RepairState(report);
-  RepairBugs(report);
+void RepairLoadedSimulation(World& world, SavedView& view, LoadReport* report) {
+  RepairOlderVersions(world, view);
+  RepairState(world, view, report);
+  RepairBugs(world, report);
 }

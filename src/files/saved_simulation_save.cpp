@@ -14,6 +14,7 @@
 #include "files/save_file.h"
 #include "files/saved_simulation.h"
 #include "sim/world.h"
+#include "text/format.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ struct SavedBlocks {
   uint8_t bugExt[kBugTableBytes];
   uint8_t state[kSavedStateBytes];
 };
-
-std::string Quoted(const std::string& path) {
-  return "\"" + path + "\"";
-}
 
 std::string Cause(int code) {
   return " (" + std::string(std::strerror(code != 0 ? code : EIO)) + ")";
@@ -38,21 +35,21 @@ void SetVersionText() {
   std::memcpy(SavedSim.SavedVersion + 1, kSavedVersionText, length);
 }
 
-void ClearReservedBytes() {
+void ClearReservedBytes(World& world) {
   for (int n = 0; n < kBugSlots; ++n) {
-    std::memset(Sim.Bugs[n].reserved, 0, sizeof Sim.Bugs[n].reserved);
-    std::memset(Sim.BugExt[n].reserved, 0, sizeof Sim.BugExt[n].reserved);
+    std::memset(world.Bugs[n].reserved, 0, sizeof world.Bugs[n].reserved);
+    std::memset(world.BugExt[n].reserved, 0, sizeof world.BugExt[n].reserved);
   }
 }
 
 // Writes the seven blocks into the container; false at the first failure.
-bool WriteBlocks(Container& c, const SavedBlocks& b) {
+bool WriteBlocks(World& world, Container& c, const SavedBlocks& b) {
   const struct {
     const void* data;
     size_t size;
-  } blocks[7] = {{Sim.AltMap, kCellCount},
-                 {Sim.FoodMap, kCellCount},
-                 {Sim.BugMap, kCellCount},
+  } blocks[7] = {{world.AltMap, kCellCount},
+                 {world.FoodMap, kCellCount},
+                 {world.BugMap, kCellCount},
                  {b.bugs, kBugTableBytes},
                  {b.bugExt, kBugTableBytes},
                  {b.state, kSavedStateBytes},
@@ -72,8 +69,8 @@ struct WriteFailure {
 
 // The container written into a new temporary file with the mode of the file
 // it will replace.  The file is closed either way.
-WriteFailure WriteTemporaryFile(int fd, const std::string& temp, const SavedBlocks& blocks,
-                                mode_t keepMode, bool haveMode) {
+WriteFailure WriteTemporaryFile(World& world, int fd, const std::string& temp,
+                                const SavedBlocks& blocks, mode_t keepMode, bool haveMode) {
   auto failed = [](const char* what, int code) {
     return WriteFailure{code != 0 ? code : EIO, what};
   };
@@ -91,7 +88,7 @@ WriteFailure WriteTemporaryFile(int fd, const std::string& temp, const SavedBloc
   Container c;
   CreateContainerStream(c, stream, temp, kSavedDirectoryEntries);
   WriteFailure result;
-  if (!WriteBlocks(c, blocks)) result = failed("cannot write ", c.failureCode);
+  if (!WriteBlocks(world, c, blocks)) result = failed("cannot write ", c.failureCode);
   errno = 0;
   if (result.code == 0 && std::fflush(c.handle) != 0) result = failed("cannot write ", errno);
   errno = 0;
@@ -102,11 +99,12 @@ WriteFailure WriteTemporaryFile(int fd, const std::string& temp, const SavedBloc
 
 }  // namespace
 
-bool SaveSimulation(std::string* error) {
-  return SaveSimulationAs(kSavedSimulationFile, error);
+bool SaveSimulation(World& world, const SavedView& view, std::string* error) {
+  return SaveSimulationAs(world, view, kSavedSimulationFile, error);
 }
 
-bool SaveSimulationAs(const std::string& path, std::string* error) {
+bool SaveSimulationAs(World& world, const SavedView& view, const std::string& path,
+                      std::string* error) {
   const std::string target = ResolveSavePath(path);
   const std::string failed = Quoted(path) + " could not be saved: ";
   auto say = [&](const std::string& text) {
@@ -130,11 +128,11 @@ bool SaveSimulationAs(const std::string& path, std::string* error) {
   const std::string kept = hadPrevious ? "; the previous save was left as it was." : ".";
 
   SetVersionText();
-  ClearReservedBytes();
+  ClearReservedBytes(world);
   auto blocks = std::make_unique<SavedBlocks>();
-  EncodeBugTable(blocks->bugs);
-  EncodeBugExtTable(blocks->bugExt);
-  EncodeSavedState(blocks->state);
+  EncodeBugTable(world, blocks->bugs);
+  EncodeBugExtTable(world, blocks->bugExt);
+  EncodeSavedState(world, view, blocks->state);
 
   std::string temp;
   const int fd = CreateTempBeside(target, &temp);
@@ -144,7 +142,7 @@ bool SaveSimulationAs(const std::string& path, std::string* error) {
                Cause(code) + kept);
   }
   const WriteFailure written =
-      WriteTemporaryFile(fd, temp, *blocks, previous.st_mode & 07777, hadPrevious);
+      WriteTemporaryFile(world, fd, temp, *blocks, previous.st_mode & 07777, hadPrevious);
   if (written.code != 0) {
     ::unlink(temp.c_str());
     return say(failed + written.what + Quoted(temp) + Cause(written.code) + kept);

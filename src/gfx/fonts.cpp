@@ -4,6 +4,7 @@
 // the 64 KiB target like every other drawing offset.
 #include "gfx/fonts.h"
 
+#include "gfx/byte_order.h"
 #include "gfx/graphics_lib.h"
 
 namespace {
@@ -17,7 +18,7 @@ const FontBlock* SlotFont(int slot) {
 }
 
 int16_t ReadInt16(const FontBlock& font, int at) {
-  return static_cast<int16_t>(font[at] | (font[at + 1] << 8));
+  return static_cast<int16_t>(ReadLE16(&font[at]));
 }
 
 uint8_t* TargetMem() {

@@ -2,9 +2,9 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
+
+#include "platform/output_file.h"
 
 namespace {
 
@@ -26,14 +26,10 @@ bool EncodeAndWrite(const std::string& path, png_image& image, const void* pixel
     return false;
   }
   bytes.resize(size);
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!f) {
-    if (error) *error = "cannot create " + path;
-    return false;
-  }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size() ||
-      std::fclose(f.release()) != 0) {
-    if (error) *error = "cannot write " + path;
+  std::string failure;
+  if (!WriteOutputFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+                       &failure)) {
+    if (error) *error = failure;
     return false;
   }
   return true;

@@ -1,5 +1,6 @@
-// PNG files through libpng: screenshots of the 320x200 screen (paletted, as
-// the screen is) and the data builder's contact sheet (RGB).
+// PNG files through libpng, written as every output is (output_file.h):
+// screenshots of the 320x200 screen (paletted, as the screen is) and the data
+// builder's contact sheet (RGB).
 #pragma once
 
 #include <cstdint>

@@ -6,8 +6,10 @@ namespace {
 
 // Written by the signal handler: only a volatile sig_atomic_t is safe there.
 volatile std::sig_atomic_t gQuitSignalled = 0;
+volatile std::sig_atomic_t gQuitSignal = 0;  // its number, for the run's summary
 
-extern "C" void OnQuitSignal(int) {
+extern "C" void OnQuitSignal(int signal) {
+  gQuitSignal = signal;
   gQuitSignalled = 1;
 }
 
@@ -33,4 +35,18 @@ bool QuitSignalled() {
 }
 void ClearQuitSignal() {
   gQuitSignalled = 0;
+  gQuitSignal = 0;
+}
+
+const char* QuitSignalName() {
+  switch (gQuitSignal) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return "";
+  }
 }

@@ -14,3 +14,5 @@ void InstallQuitSignals();
 // True once one of those signals has arrived, until ClearQuitSignal.
 bool QuitSignalled();
 void ClearQuitSignal();
+// The name of the last of those signals ("SIGTERM"), empty when none came.
+const char* QuitSignalName();

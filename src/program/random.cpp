@@ -2,8 +2,6 @@
 
 #include "platform/platform.h"
 
-RandomState Rng = {0x9E3779B97F4A7C15ull};
-
 namespace {
 bool gHaveFixedSeed = false;
 uint64_t gFixedSeed = 0;
@@ -17,14 +15,14 @@ uint64_t SplitMix64(uint64_t& x) {
 }
 }  // namespace
 
-void SeedRandomWith(uint64_t seed) {
+void SeedRandomWith(RandomState& state, uint64_t seed) {
   uint64_t x = seed;
-  Rng.counter = SplitMix64(x);
+  state.counter = SplitMix64(x);
 }
 
-void SeedRandom() {
+void SeedRandom(RandomState& state) {
   gStartSeed = gHaveFixedSeed ? gFixedSeed : Plat().TimeSeed();
-  SeedRandomWith(gStartSeed);
+  SeedRandomWith(state, gStartSeed);
 }
 
 uint64_t StartSeed() {

@@ -16,17 +16,17 @@
 
 #include <cstdint>
 
+// The generator's state.  Each world holds its own (World::Rng); the counter
+// a state starts from before any seeding is kUnseededCounter.
+constexpr uint64_t kUnseededCounter = 0x9E3779B97F4A7C15ull;
 struct RandomState {
-  uint64_t counter;
+  uint64_t counter = kUnseededCounter;
 };
 
-// The generator's state (one instance; see ResetShellState for start-up).
-extern RandomState Rng;
-
-void SeedRandomWith(uint64_t seed);
+void SeedRandomWith(RandomState& state, uint64_t seed);
 // Seeds from the time of day (the platform's TimeSeed), once at start-up,
 // unless a seed was given on the command line.
-void SeedRandom();
+void SeedRandom(RandomState& state);
 // The seed SeedRandom last used (so a run's summary can name it).
 uint64_t StartSeed();
 // Set by the command line's --seed: SeedRandom then uses it.
@@ -70,13 +70,6 @@ inline int RandomIntOf(RandomState& state, int n) {
   return static_cast<int>(m >> 32);
 }
 
-inline uint64_t RandomNext64() {
-  return RandomNext64Of(Rng);
-}
-inline int RandomInt(int n) {
-  return RandomIntOf(Rng, n);
-}
-
 // Random(n) draws 0 from an output exactly when its top 32 bits are below
 // this bound (high * n < 2^32): one comparison with a constant.
 constexpr uint32_t ZeroDrawBelow(uint32_t n) {
@@ -109,23 +102,23 @@ constexpr bool DrawAccepted(uint32_t high) {
   }
 }
 
-// A working copy of the generator for code that draws several times in a row.
-// Rng is a global: any call may change it and any store through a byte
-// pointer may alias it, so every RandomInt loads and stores it.  A copy in a
-// local whose address never escapes stays in a register and gives exactly the
-// same numbers in the same order.  It is taken from Rng when made and handed
-// back when it goes out of scope; around a call that may draw through Rng
-// (or read it), Store hands it back and Load takes it up again.
+// A working copy of a generator for code that draws several times in a row.
+// The generator's home is memory that any call may change and any store
+// through a byte pointer may alias, so every draw from it loads and stores it.
+// A copy in a local whose address never escapes stays in a register and gives
+// exactly the same numbers in the same order.  It is taken from its home when
+// made and handed back when it goes out of scope; around a call that may draw
+// from the home (or read it), Store hands it back and Load takes it up again.
 class RandomStream {
  public:
-  RandomStream() : state_(Rng) {}
-  ~RandomStream() { Rng = state_; }
+  explicit RandomStream(RandomState& home) : home_(home), state_(home) {}
+  ~RandomStream() { home_ = state_; }
   RandomStream(const RandomStream&) = delete;
   RandomStream& operator=(const RandomStream&) = delete;
 
   int Int(int n) { return RandomIntOf(state_, n); }
-  void Store() const { Rng = state_; }
-  void Load() { state_ = Rng; }
+  void Store() const { home_ = state_; }
+  void Load() { state_ = home_; }
 
   // The output the k-th draw from now (k = 0: the next one) will take, and
   // the same as a draw of Random(n); Skip(k) then makes k draws.
@@ -137,5 +130,6 @@ class RandomStream {
   void Skip(int k) { state_.counter += static_cast<uint64_t>(k) * kRandomIncrement; }
 
  private:
+  RandomState& home_;
   RandomState state_;
 };

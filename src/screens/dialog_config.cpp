@@ -65,7 +65,8 @@ const char* const kConfigCaptions[5] = {"This will do", "Good enough", "Whatever
                                         "I hope this works", "OK, let's go!"};
 
 std::string LineText(const ConfigLine& line) {
-  SimConfig& c = Sim.Config;
+  World& world = ProgramWorld();
+  SimConfig& c = world.Config;
   int value = *line.field(c);
   if (line.shown == Shown::kMaxMinutes) value += c.lifespanMin[line.diet];
   std::string text = line.label + ZeroPad(value, line.digits);
@@ -98,8 +99,9 @@ std::string ConfigurationCycleLine(uint32_t tickCount) {
 }
 
 void ApplyConfigurationKey(int key) {
+  World& world = ProgramWorld();
   for (const ConfigLine& line : kLines) {
-    int16_t* field = line.field(Sim.Config);
+    int16_t* field = line.field(world.Config);
     if (key == static_cast<unsigned char>(line.lower)) {
       if (*field > line.lo) *field = static_cast<int16_t>(*field - line.step);
       return;
@@ -112,12 +114,13 @@ void ApplyConfigurationKey(int key) {
 }
 
 void ShowConfiguration() {
+  World& world = ProgramWorld();
   OpenDialogFrame({20, 20, 300, 170});
   TextScreen(30, 27, "       --==  Configuration Options Menu  ==--", 11, 1);
-  const std::string cycle = ConfigurationCycleLine(Shell.TickCount);
+  const std::string cycle = ConfigurationCycleLine(world.TickCount);
   TextScreen(160 - 5 * static_cast<int>(cycle.size()) / 2, 130, cycle, 14, 1);
   PrepareDialogButtons();
-  AddButton(159, 156, 47, kKeyEnter, kConfigCaptions[RandomInt(5)], 7, 1);
+  AddButton(159, 156, 47, kKeyEnter, kConfigCaptions[RandomInt(world, 5)], 7, 1);
   for (const ConfigLine& line : kLines) {
     const int bx = ButtonXOf(line);
     AddButton(bx, line.y + 2, 5, static_cast<uint8_t>(line.lower), "-", 7, 3);

@@ -2,9 +2,11 @@
 #include "gfx/fonts.h"
 #include "gfx/pointer.h"
 #include "platform/platform.h"
+#include "program/random.h"
+#include "program/shell_state.h"
 #include "screens/dialog_frame.h"
 #include "screens/dialogs.h"
-#include "program/random.h"
+#include "sim/world.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ const char* const kHelpCaptions[5] = {"OK, I got it!", "Whatever", "I understand
 }  // namespace
 
 void ShowHelp() {
+  World& world = ProgramWorld();
   OpenDialogFrame({20, 20, 300, 180});
   TextScreen(30, 27, kHelpTitle, 11, 1);
   int y = 42;
@@ -40,7 +43,7 @@ void ShowHelp() {
     y += 9;
   }
   PrepareDialogButtons();
-  AddButton(159, 165, 37, kKeyEnter, kHelpCaptions[RandomInt(5)], 7, 1);
+  AddButton(159, 165, 37, kKeyEnter, kHelpCaptions[RandomInt(world, 5)], 7, 1);
   ShowPointer();
   WaitForClosingKey();
   CloseDialogFrame();

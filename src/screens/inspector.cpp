@@ -30,8 +30,8 @@ bool ViewportShown() {
   return Shell.GraphicsOn && Shell.ViewMode == 0;
 }
 
-bool IsAdult(int n) {
-  return Maturation(n) <= Sim.Bugs[n].age;
+bool IsAdult(World& world, int n) {
+  return Maturation(world, n) <= world.Bugs[n].age;
 }
 
 const char* EatingStyleText(int diet) {
@@ -68,74 +68,81 @@ const char* ActionText(int action) {
 }
 
 void DrawPicture(int n) {
+  World& world = ProgramWorld();
   FillRect(301, 6, 312, 17, Target::kBack, 33);
-  DrawSpriteBack(301, 6, Images.BugSprites[8 * BugSpriteSet(n)], Sim.Bugs[n].tint);
+  DrawSpriteBack(301, 6, Images.BugSprites[8 * BugSpriteSet(n)], world.Bugs[n].tint);
   CopyBackToScreen(301, 6, 312, 17);
 }
 
 void DrawFixedLines(int n) {
-  const int speed = Speed(n);
+  World& world = ProgramWorld();
+  const int speed = Speed(world, n);
   Line(180, 7, "ID-#" + ZeroPad(n, 5));
   TextScreen(180, 15, "~~~~~~~~~", 2, kFont);
-  Line(180, 25, "STR: " + IntToStr(GeneSTR(n)));
-  Line(180, 35, "CON: " + IntToStr(GeneCON(n)));
-  Line(180, 45, "DEX: " + IntToStr(GeneDEX(n)));
-  Line(180, 55, "INT: " + IntToStr(GeneINT(n)));
+  Line(180, 25, "STR: " + IntToStr(GeneSTR(world, n)));
+  Line(180, 35, "CON: " + IntToStr(GeneCON(world, n)));
+  Line(180, 45, "DEX: " + IntToStr(GeneDEX(world, n)));
+  Line(180, 55, "INT: " + IntToStr(GeneINT(world, n)));
   // Quirk kept on purpose: the fraction is quarters times 25 with no padding,
   // so speed 8 reads "2.0" and speed 10 reads "2.50".
   Line(180, 65,
-       "SPD: " + IntToStr(GeneSPD(n)) + " (Speed: " + IntToStr(speed / 4) + "." +
+       "SPD: " + IntToStr(GeneSPD(world, n)) + " (Speed: " + IntToStr(speed / 4) + "." +
            IntToStr((speed % 4) * 25) + " ppc)");
   Line(180, 75,
-       "VIS: " + IntToStr(GeneVIS(n)) + " (Range: " + IntToStr(VisionRange(n) / 4) + " pixels)");
-  const std::string geneSum = ZeroPad(GeneSum(n), 2);
+       "VIS: " + IntToStr(GeneVIS(world, n)) + " (Range: " + IntToStr(VisionRange(world, n) / 4) +
+           " pixels)");
+  const std::string geneSum = ZeroPad(GeneSum(world, n), 2);
   Line(280, 7, "[" + geneSum + "]");
-  Line(180, 140, "Maturation:  ~" + IntToStr(Maturation(n) / 18) + " sec");
-  Line(180, 150, "Hunger-Level: " + ZeroPad(HungerLevel(n), 4));
-  Line(180, 165, EatingStyleText(DietOf(n)));
-  Line(180, 175, GenderOf(n) == 1 ? "Gender:       Male" : "Gender:       Female");
+  Line(180, 140, "Maturation:  ~" + IntToStr(Maturation(world, n) / 18) + " sec");
+  Line(180, 150, "Hunger-Level: " + ZeroPad(HungerLevel(world, n), 4));
+  Line(180, 165, EatingStyleText(DietOf(world, n)));
+  Line(180, 175, GenderOf(world, n) == 1 ? "Gender:       Male" : "Gender:       Female");
 }
 
 void DrawEggLine(int n) {
-  if (EggFertile(n)) {
+  World& world = ProgramWorld();
+  if (EggFertile(world, n)) {
     LineOnBlack(180, 185, "Egg:          Fertile   ");
   } else {
     // Above an incubation of 255 the counter runs in units of EggScale egg
     // steps; the user set the incubation in egg steps, so show those.
-    const int steps = Sim.BugExt[n].eggs * EggScale(n);
+    const int steps = world.BugExt[n].eggs * EggScale(world, n);
     LineOnBlack(180, 185, "Egg:    (" + ZeroPad(steps, 3) + ") Incubating");
   }
 }
 
 void DrawChangingLines(int n, bool full) {
-  const BugRec& b = Sim.Bugs[n];
-  const BugExtRec& e = Sim.BugExt[n];
-  const BugRec& shownB = Sim.Bugs[0];
-  const BugExtRec& shownE = Sim.BugExt[0];
+  World& world = ProgramWorld();
+  const BugRec& b = world.Bugs[n];
+  const BugExtRec& e = world.BugExt[n];
+  const BugRec& shownB = world.Bugs[0];
+  const BugExtRec& shownE = world.BugExt[0];
   if (full || b.hp != shownB.hp) {
-    LineOnBlack(180, 95, "HP:     " + ZeroPad(b.hp, 2) + "/" + IntToStr(MaxHp(n)));
+    LineOnBlack(180, 95, "HP:     " + ZeroPad(b.hp, 2) + "/" + IntToStr(MaxHp(world, n)));
   }
   if (full || b.age / 18 != shownB.age / 18) {
-    LineOnBlack(
-        180, 105,
-        "Age:   ~" + IntToStr(b.age / 18) + " sec (" + (IsAdult(n) ? "Adult" : "Child") + ")");
+    LineOnBlack(180, 105,
+                "Age:   ~" + IntToStr(b.age / 18) + " sec (" +
+                    (IsAdult(world, n) ? "Adult" : "Child") + ")");
   }
   if (full || e.action != shownE.action) LineOnBlack(180, 115, ActionText(e.action));
   if (full) {
     LineOnBlack(180, 125,
-                "Energy: " + ZeroPad(b.energy, 5) + "/" + IntToStr(MaxEnergy(n)) + " [" +
-                    IntToStr(HungerLevel(n)) + "]");
+                "Energy: " + ZeroPad(b.energy, 5) + "/" + IntToStr(MaxEnergy(world, n)) + " [" +
+                    IntToStr(HungerLevel(world, n)) + "]");
   }
   if (b.energy != shownB.energy) LineOnBlack(220, 125, ZeroPad(b.energy, 5));
-  if ((full || e.eggs != shownE.eggs) && GenderOf(n) == 0 && IsAdult(n)) DrawEggLine(n);
+  if ((full || e.eggs != shownE.eggs) && GenderOf(world, n) == 0 && IsAdult(world, n))
+    DrawEggLine(n);
   if (full || e.target != shownE.target) LineOnBlack(230, 7, "T:" + ZeroPad(e.target, 5));
 }
 
 }  // namespace
 
 void ShowInspector(bool full) {
+  World& world = ProgramWorld();
   const int n = Shell.TrackedBug;
-  if (!BugLive(n)) {
+  if (!BugLive(world, n)) {
     ShowTrackingOff();
     return;
   }
@@ -146,8 +153,8 @@ void ShowInspector(bool full) {
     DrawFixedLines(n);
   }
   DrawChangingLines(n, full);
-  Sim.Bugs[0] = Sim.Bugs[n];
-  Sim.BugExt[0] = Sim.BugExt[n];
+  world.Bugs[0] = world.Bugs[n];
+  world.BugExt[0] = world.BugExt[n];
 }
 
 void ShowTrackingOff() {
@@ -162,6 +169,7 @@ void ShowTrackingOff() {
 }
 
 void RefreshInspector() {
+  World& world = ProgramWorld();
   const int n = Shell.TrackedBug;
   if (n <= 0) return;
   if (n > kMaxBugs) {
@@ -169,10 +177,10 @@ void RefreshInspector() {
     ShowInspector(false);
     return;
   }
-  const BugRec& b = Sim.Bugs[n];
-  const BugRec& shownB = Sim.Bugs[0];
-  const BugExtRec& e = Sim.BugExt[n];
-  const BugExtRec& shownE = Sim.BugExt[0];
+  const BugRec& b = world.Bugs[n];
+  const BugRec& shownB = world.Bugs[0];
+  const BugExtRec& e = world.BugExt[n];
+  const BugExtRec& shownE = world.BugExt[0];
   if (b.energy != shownB.energy || b.hp != shownB.hp || b.age / 18 != shownB.age / 18 ||
       e.eggs != shownE.eggs || e.action != shownE.action) {
     ShowInspector(false);

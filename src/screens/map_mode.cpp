@@ -10,9 +10,9 @@
 #include "gfx/gfx_state.h"
 #include "gfx/graphics_lib.h"
 #include "gfx/palette.h"
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
-#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/world.h"
 #include "text/format.h"
@@ -36,27 +36,31 @@ void CopyMapToScreen() {
 }  // namespace
 
 int FoodShade(int cx, int cy) {
+  World& world = ProgramWorld();
   if (!CellInside(cx, cy)) return 0;
-  return std::min(15, (Sim.FoodMap[CellIndexOf(cx, cy)] + 4) / 16);
+  return std::min(15, (world.FoodMap[CellIndexOf(cx, cy)] + 4) / 16);
 }
 
 int TerrainCellColour(int cx, int cy) {
-  return TerrainAt(cx, cy) * 16 + FoodShade(cx, cy);
+  World& world = ProgramWorld();
+  return TerrainAt(world, cx, cy) * 16 + FoodShade(cx, cy);
 }
 
 int DietMapColour(int bug) {
-  return kDietMapColour[DietOf(bug)];
+  World& world = ProgramWorld();
+  return kDietMapColour[DietOf(world, bug)];
 }
 
 int LiveMapCellColour(int cx, int cy) {
-  if (TerrainAt(cx, cy) == 0) return kWaterColour;
+  World& world = ProgramWorld();
+  if (TerrainAt(world, cx, cy) == 0) return kWaterColour;
   // The chain walk is cut off after kChainWalkLimit members, as in the
   // viewport, so a damaged chain (a loop) cannot hang the redraw.
-  int n = CellHead(cx, cy);
+  int n = CellHead(world, cx, cy);
   for (int visited = 0; visited < kChainWalkLimit && ChainMemberValid(n); ++visited) {
-    const BugRec& b = Sim.Bugs[n];
+    const BugRec& b = world.Bugs[n];
     if (b.hp > 0 && b.x / 128 == cx && b.y / 128 == cy) return DietMapColour(n);
-    n = Sim.BugExt[n].chainNext;
+    n = world.BugExt[n].chainNext;
   }
   return TerrainCellColour(cx, cy);
 }
@@ -76,18 +80,20 @@ void BuildMapPalette() {
 }
 
 void DrawMapTerrain() {
+  World& world = ProgramWorld();
   for (int x = 0; x < kWorldWidth; ++x) {
     for (int y = 0; y < kWorldHeight; ++y) {
-      PutPixelBack(x, y, TerrainAt(x, y) == 0 ? kWaterColour : TerrainCellColour(x, y));
+      PutPixelBack(x, y, TerrainAt(world, x, y) == 0 ? kWaterColour : TerrainCellColour(x, y));
     }
   }
   CopyMapToScreen();
 }
 
 void DrawMapBugs() {
+  World& world = ProgramWorld();
   // Slot order: where live bugs share a cell the highest slot's colour stays.
   for (int n = 1; n <= kMaxBugs; ++n) {
-    const BugRec& b = Sim.Bugs[n];
+    const BugRec& b = world.Bugs[n];
     if (b.hp > 0) PutPixelBack(b.x / 128, b.y / 128, DietMapColour(n));
   }
   CopyMapToScreen();
@@ -101,15 +107,16 @@ void DrawLiveMap() {
 }
 
 void DrawMapMode() {
+  World& world = ProgramWorld();
   ClearDevice();
   ClearBackBuffer();
-  TextScreen(0, 182, "Herb: " + ZeroPad(Census.PopHerb, 4), 15, 1);
-  TextScreen(65, 182, "Carn: " + ZeroPad(Census.PopCarn, 4), 12, 1);
-  TextScreen(130, 182, "Omni: " + ZeroPad(Census.PopOmni, 4), 14, 1);
-  TextScreen(200, 182, "Abno: " + ZeroPad(Census.PopAbno, 4), 8, 1);
+  TextScreen(0, 182, "Herb: " + ZeroPad(world.Census.PopHerb, 4), 15, 1);
+  TextScreen(65, 182, "Carn: " + ZeroPad(world.Census.PopCarn, 4), 12, 1);
+  TextScreen(130, 182, "Omni: " + ZeroPad(world.Census.PopOmni, 4), 14, 1);
+  TextScreen(200, 182, "Abno: " + ZeroPad(world.Census.PopAbno, 4), 8, 1);
   // The counts line covered the panel's place: make the next census redraw it.
-  Census.ShownCounts[kShownTotal] = 0;
-  Census.ShownCounts[kShownCarn] = 0;
+  world.Census.ShownCounts[kShownTotal] = 0;
+  world.Census.ShownCounts[kShownCarn] = 0;
   BuildMapPalette();
   DrawMapTerrain();
   if (Shell.CrittersShown) DrawMapBugs();

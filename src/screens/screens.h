@@ -32,5 +32,7 @@ void RefreshInspector();
 // The statistics panel (the census's lines at the bottom of the screen).
 void DrawStatisticsPanel();
 
-// Connects the screens to the simulation's display seam (sim/display_seam.h).
+// Connects the screens and the view to the simulation's display seam
+// (sim/display_seam.h); InstallView connects the view alone.
 void InstallScreens();
+void InstallView();

@@ -1,6 +1,7 @@
 // Helpers shared by the screens' own files (not part of their interface).
 #pragma once
 
+#include "program/shell_state.h"
 #include "sim/world.h"
 
 // A cell's chain is walked for at most this many members, so a damaged chain
@@ -15,5 +16,6 @@ inline bool ChainMemberValid(int n) {
 
 // The tracked bug's slot when it is a living bug, else 0.
 inline int LiveTrackedBug(int tracked) {
-  return BugLive(tracked) ? tracked : 0;
+  World& world = ProgramWorld();
+  return BugLive(world, tracked) ? tracked : 0;
 }

@@ -8,6 +8,7 @@
 #include "program/shell_state.h"
 #include "screens/screens.h"
 #include "sim/census_state.h"
+#include "sim/world.h"
 #include "text/format.h"
 
 namespace {
@@ -21,18 +22,21 @@ std::string Minutes(int32_t ticks) {
 
 // The viewport screen's three lines in font 3.
 void DrawViewportLines(bool totalChanged, bool dietsChanged) {
+  World& world = ProgramWorld();
   constexpr int kFont = 3, kColour = 10;
   if (totalChanged) {
-    TextScreenOnBlack(1, 173,
-                      "Population: " + Count(Census.Population) + " (" + Count(Census.PopMax) + ")",
-                      kColour, kFont);
+    TextScreenOnBlack(
+        1, 173,
+        "Population: " + Count(world.Census.Population) + " (" + Count(world.Census.PopMax) + ")",
+        kColour, kFont);
   }
   if (dietsChanged) {
     TextScreenOnBlack(1, 180,
-                      "Pop: H:" + Count(Census.PopHerb) + " C:" + Count(Census.PopCarn) +
-                          " O:" + Count(Census.PopOmni) + " A:" + Count(Census.PopAbno),
+                      "Pop: H:" + Count(world.Census.PopHerb) +
+                          " C:" + Count(world.Census.PopCarn) +
+                          " O:" + Count(world.Census.PopOmni) + " A:" + Count(world.Census.PopAbno),
                       kColour, kFont);
-    const int32_t* limit = Census.LifespanLimit;  // by Diet code: A, H, C, O
+    const int32_t* limit = world.Census.LifespanLimit;  // by Diet code: A, H, C, O
     TextScreenOnBlack(1, 187,
                       "Lifespan:  H:" + Minutes(limit[1]) + " C:" + Minutes(limit[2]) +
                           " O:" + Minutes(limit[3]) + " A:" + Minutes(limit[0]) + " min",
@@ -43,13 +47,14 @@ void DrawViewportLines(bool totalChanged, bool dietsChanged) {
 }  // namespace
 
 void DrawStatisticsPanel() {
-  int16_t* shown = Census.ShownCounts;
-  const bool populationChanged = Census.Population != shown[kShownTotal];
-  const bool maxChanged = Census.PopMax != shown[kShownMax];
-  const bool carnChanged = Census.PopCarn != shown[kShownCarn];
-  const bool herbChanged = Census.PopHerb != shown[kShownHerb];
-  const bool omniChanged = Census.PopOmni != shown[kShownOmni];
-  const bool abnoChanged = Census.PopAbno != shown[kShownAbno];
+  World& world = ProgramWorld();
+  int16_t* shown = world.Census.ShownCounts;
+  const bool populationChanged = world.Census.Population != shown[kShownTotal];
+  const bool maxChanged = world.Census.PopMax != shown[kShownMax];
+  const bool carnChanged = world.Census.PopCarn != shown[kShownCarn];
+  const bool herbChanged = world.Census.PopHerb != shown[kShownHerb];
+  const bool omniChanged = world.Census.PopOmni != shown[kShownOmni];
+  const bool abnoChanged = world.Census.PopAbno != shown[kShownAbno];
   if (!(populationChanged || maxChanged || carnChanged || herbChanged || omniChanged ||
         abnoChanged)) {
     return;
@@ -58,21 +63,21 @@ void DrawStatisticsPanel() {
   if (Shell.ViewMode == 0 && Shell.GraphicsOn) {
     DrawViewportLines(populationChanged || maxChanged,
                       carnChanged || herbChanged || omniChanged || abnoChanged);
-  } else if (Shell.GraphicsOn || (Shell.TickCount & 31) == 0) {
+  } else if (Shell.GraphicsOn || (world.TickCount & 31) == 0) {
     constexpr int kFont = 1, kY = 182;
-    if (herbChanged) TextScreenOnBlack(1, kY, "Herb: " + Count(Census.PopHerb), 15, kFont);
-    if (carnChanged) TextScreenOnBlack(67, kY, "Carn: " + Count(Census.PopCarn), 12, kFont);
-    if (omniChanged) TextScreenOnBlack(133, kY, "Omni: " + Count(Census.PopOmni), 14, kFont);
-    if (abnoChanged) TextScreenOnBlack(200, kY, "Abno: " + Count(Census.PopAbno), 8, kFont);
+    if (herbChanged) TextScreenOnBlack(1, kY, "Herb: " + Count(world.Census.PopHerb), 15, kFont);
+    if (carnChanged) TextScreenOnBlack(67, kY, "Carn: " + Count(world.Census.PopCarn), 12, kFont);
+    if (omniChanged) TextScreenOnBlack(133, kY, "Omni: " + Count(world.Census.PopOmni), 14, kFont);
+    if (abnoChanged) TextScreenOnBlack(200, kY, "Abno: " + Count(world.Census.PopAbno), 8, kFont);
     if (populationChanged && (Shell.ViewMode == 2 || !Shell.GraphicsOn)) {
-      TextScreenOnBlack(264, kY, "Total: " + Count(Census.Population), 10, kFont);
+      TextScreenOnBlack(264, kY, "Total: " + Count(world.Census.Population), 10, kFont);
     }
   }
 
-  shown[kShownTotal] = Census.Population;
-  shown[kShownMax] = Census.PopMax;
-  shown[kShownCarn] = Census.PopCarn;
-  shown[kShownHerb] = Census.PopHerb;
-  shown[kShownOmni] = Census.PopOmni;
-  shown[kShownAbno] = Census.PopAbno;
+  shown[kShownTotal] = world.Census.Population;
+  shown[kShownMax] = world.Census.PopMax;
+  shown[kShownCarn] = world.Census.PopCarn;
+  shown[kShownHerb] = world.Census.PopHerb;
+  shown[kShownOmni] = world.Census.PopOmni;
+  shown[kShownAbno] = world.Census.PopAbno;
 }

@@ -10,8 +10,8 @@
 #include "gfx/graphics_lib.h"
 #include "gfx/palette.h"
 #include "gfx/pointer.h"
-#include "screens/screens.h"
 #include "program/shell_state.h"
+#include "screens/screens.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"
 
@@ -24,12 +24,13 @@ void UseDefaultPalette() {
 
 // Each shown count one below its value, so the next census redraws every line.
 void ForcePanelRedraw() {
-  Census.ShownCounts[kShownTotal] = static_cast<int16_t>(Census.Population - 1);
-  Census.ShownCounts[kShownMax] = static_cast<int16_t>(Census.PopMax - 1);
-  Census.ShownCounts[kShownCarn] = static_cast<int16_t>(Census.PopCarn - 1);
-  Census.ShownCounts[kShownHerb] = static_cast<int16_t>(Census.PopHerb - 1);
-  Census.ShownCounts[kShownOmni] = static_cast<int16_t>(Census.PopOmni - 1);
-  Census.ShownCounts[kShownAbno] = static_cast<int16_t>(Census.PopAbno - 1);
+  World& world = ProgramWorld();
+  world.Census.ShownCounts[kShownTotal] = static_cast<int16_t>(world.Census.Population - 1);
+  world.Census.ShownCounts[kShownMax] = static_cast<int16_t>(world.Census.PopMax - 1);
+  world.Census.ShownCounts[kShownCarn] = static_cast<int16_t>(world.Census.PopCarn - 1);
+  world.Census.ShownCounts[kShownHerb] = static_cast<int16_t>(world.Census.PopHerb - 1);
+  world.Census.ShownCounts[kShownOmni] = static_cast<int16_t>(world.Census.PopOmni - 1);
+  world.Census.ShownCounts[kShownAbno] = static_cast<int16_t>(world.Census.PopAbno - 1);
 }
 
 void SetUpGraphicsOff() {
@@ -39,6 +40,7 @@ void SetUpGraphicsOff() {
 }
 
 void SetUpViewportScreen() {
+  World& world = ProgramWorld();
   ClearDevice();
   UseDefaultPalette();
   FillRect(4, 4, 168, 168, Target::kScreen, 1);
@@ -53,7 +55,7 @@ void SetUpViewportScreen() {
   // again even when the view has not moved to another cell.
   Shell.LocatorCellX = -1;
   Shell.LocatorCellY = -1;
-  RunCensus();
+  RunCensus(world);
   ShowInspector(true);
   ConfinePointer(4, 4, 166, 166);
 }

@@ -8,9 +8,9 @@
 #include "gfx/blitter.h"
 #include "gfx/fonts.h"
 #include "gfx/pointer.h"
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
-#include "program/shell_state.h"
 #include "sim/world.h"
 #include "text/format.h"
 
@@ -59,11 +59,12 @@ ViewOrigin ClampedOrigin(int centreX, int centreY) {
 }
 
 void DrawTerrainCell(int cx, int cy, int sx, int sy) {
-  int level = TerrainAt(cx, cy);
-  int variant = (Shell.TileVariation[cx & 15][cy & 15] + level) % 4;
+  World& world = ProgramWorld();
+  int level = TerrainAt(world, cx, cy);
+  int variant = (world.TileVariation[cx & 15][cy & 15] + level) % 4;
   if (level > 0) {
     DrawImageBackOffset(sx, sy, Images.LandTiles[variant], static_cast<uint8_t>(level));
-    if (Sim.FoodMap[CellIndexOf(cx, cy)] > 0) {
+    if (world.FoodMap[CellIndexOf(cx, cy)] > 0) {
       DrawImageBackMasked(sx, sy, Images.FoodSprites[16 * variant + FoodShade(cx, cy)]);
     }
   } else {
@@ -78,7 +79,8 @@ void DrawTerrainCell(int cx, int cy, int sx, int sy) {
 }
 
 void DrawBug(int n, const ViewOrigin& view) {
-  const BugRec& b = Sim.Bugs[n];
+  World& world = ProgramWorld();
+  const BugRec& b = world.Bugs[n];
   int sx = (b.x - 22) / 4 - view.left + kWindowLeft;
   int sy = (b.y - 22) / 4 - view.top + kWindowLeft;
   DrawSpriteBack(sx, sy, Images.BugSprites[8 * BugSpriteSet(n) + (b.heading & 7)], b.tint);
@@ -89,38 +91,41 @@ void DrawBug(int n, const ViewOrigin& view) {
     PutPixelBack(sx + 13, sy - 2, kTrackedMarkColour);
     PutPixelBack(sx + 13, sy + 13, kTrackedMarkColour);
   }
-  if (tracked > 0 && n == Sim.BugExt[tracked].target) {
-    FrameBoxBack(sx - 1, sy - 1, sx + 12, sy + 12, ActionColour(Sim.BugExt[tracked].action));
+  if (tracked > 0 && n == world.BugExt[tracked].target) {
+    FrameBoxBack(sx - 1, sy - 1, sx + 12, sy + 12, ActionColour(world.BugExt[tracked].action));
   }
 }
 
 // Every live chain member whose sprite can reach into the window, in chain
 // order, so the member later in the chain is drawn on top.
 void DrawCellBugs(int cx, int cy, const ViewOrigin& view) {
-  int n = CellHead(cx, cy);
+  World& world = ProgramWorld();
+  int n = CellHead(world, cx, cy);
   for (int visited = 0; visited < kChainWalkLimit && ChainMemberValid(n); ++visited) {
-    const BugRec& b = Sim.Bugs[n];
+    const BugRec& b = world.Bugs[n];
     int px = b.x / 4;
     int py = b.y / 4;
     if (b.hp > 0 && view.left - 6 < px && px < view.left + 170 && view.top - 6 < py &&
         py < view.top + 170) {
       DrawBug(n, view);
     }
-    n = Sim.BugExt[n].chainNext;
+    n = world.BugExt[n].chainNext;
   }
 }
 
 }  // namespace
 
 int BugSpriteSet(int bug) {
-  return kSpriteSetBase[DietOf(bug)] + 4 * GenderOf(bug);
+  World& world = ProgramWorld();
+  return kSpriteSetBase[DietOf(world, bug)] + 4 * GenderOf(world, bug);
 }
 
 void DrawViewport(int centreX, int centreY) {
+  World& world = ProgramWorld();
   if (Shell.TrackedBug > 0) {
-    if (BugLive(Shell.TrackedBug)) {
-      centreX = Sim.Bugs[Shell.TrackedBug].x / 4;
-      centreY = Sim.Bugs[Shell.TrackedBug].y / 4;
+    if (BugLive(world, Shell.TrackedBug)) {
+      centreX = world.Bugs[Shell.TrackedBug].x / 4;
+      centreY = world.Bugs[Shell.TrackedBug].y / 4;
     } else {
       Shell.TrackedBug = 0;
     }

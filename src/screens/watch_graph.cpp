@@ -5,9 +5,10 @@
 #include <cstdint>
 
 #include "gfx/blitter.h"
-#include "screens/screens.h"
 #include "program/shell_state.h"
+#include "screens/screens.h"
 #include "sim/census_state.h"
+#include "sim/world.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void DrawSeries(const uint16_t* samples, int colour) {
 }  // namespace
 
 void DrawWatchGraph() {
+  World& world = ProgramWorld();
   FillBoxBack(kPlotLeft, kPlotTop, kPlotRight, kPlotBottom, kBackgroundColour);
   for (int s = 0; s <= 7; ++s) {
     FillBoxBack(kPlotLeft + 32 * s, kPlotTop, kPlotLeft + 32 * s, kPlotBottom, kGridColour);
@@ -54,7 +56,8 @@ void DrawWatchGraph() {
     const int row = kPlotBottom - (1000 * s) / 32;
     FillBoxBack(kPlotLeft, row, kPlotRight, row, kGridColour);
   }
-  const auto& history = Shell.WatchTimeScale == 0 ? Census.PopHistoryLinear : Census.PopHistoryLog;
+  const auto& history =
+      Shell.WatchTimeScale == 0 ? world.Census.PopHistoryLinear : world.Census.PopHistoryLog;
   for (int s = 0; s < kHistorySeries; ++s) DrawSeries(history[s], kSeriesColour[s]);
   CopyBackToScreen(kPlotLeft, kPlotTop, kPlotRight, kPlotBottom);
 }

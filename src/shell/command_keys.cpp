@@ -4,10 +4,10 @@
 
 #include "gfx/pointer.h"
 #include "platform/platform.h"
+#include "program/shell_state.h"
 #include "screens/dialogs.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
-#include "program/shell_state.h"
 #include "sim/world.h"
 
 namespace {
@@ -33,13 +33,15 @@ void ClampView() {
 }
 
 void CentreOnBug(int n) {
-  Shell.ViewX = static_cast<int16_t>(Sim.Bugs[n].x / 4);
-  Shell.ViewY = static_cast<int16_t>(Sim.Bugs[n].y / 4);
+  World& world = ProgramWorld();
+  Shell.ViewX = static_cast<int16_t>(world.Bugs[n].x / 4);
+  Shell.ViewY = static_cast<int16_t>(world.Bugs[n].y / 4);
 }
 
 // A click in the viewport picks the live bug within 5 world pixels of the
 // pointer on both axes; of several, the highest slot.
 void PollMouse() {
+  World& world = ProgramWorld();
   int x = 0, y = 0;
   bool pressed = false;
   ReadPointerAny(&x, &y, &pressed);
@@ -52,8 +54,9 @@ void PollMouse() {
   const int worldY = Shell.ViewY - 82 + y - 4;
   int hit = 0;
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (Sim.Bugs[n].hp == 0) continue;
-    if (std::abs(Sim.Bugs[n].x / 4 - worldX) <= 5 && std::abs(Sim.Bugs[n].y / 4 - worldY) <= 5) {
+    if (world.Bugs[n].hp == 0) continue;
+    if (std::abs(world.Bugs[n].x / 4 - worldX) <= 5 &&
+        std::abs(world.Bugs[n].y / 4 - worldY) <= 5) {
       hit = n;
     }
   }
@@ -107,6 +110,7 @@ void HandleExtendedKey(int scan) {
 }
 
 void HandleKey(int key) {
+  World& world = ProgramWorld();
   switch (key) {
     case kKeyEsc:
       QuitPrompt();
@@ -139,7 +143,7 @@ void HandleKey(int key) {
       MapModeScreen();
       break;
     case 'R':
-      RebuildCellIndex();
+      RebuildCellIndex(world);
       break;
     case 'T':
       Shell.TimingControl = !Shell.TimingControl;
@@ -179,6 +183,7 @@ int ReadKeyUpper(int* scan) {
 }
 
 int NextLiveSlot(int from, int direction) {
+  World& world = ProgramWorld();
   const int s = from >= 1 && from <= kMaxBugs ? from : 0;
   int k = s;
   int laps = 0;
@@ -191,7 +196,7 @@ int NextLiveSlot(int from, int direction) {
       k = kMaxBugs;
       ++laps;
     }
-    if (BugLive(k)) return k;  // s itself when it is the only live slot
+    if (BugLive(world, k)) return k;  // s itself when it is the only live slot
     if (k == s) ++laps;
     if (laps > 1) return 0;
   }

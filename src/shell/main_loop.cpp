@@ -8,7 +8,6 @@
 #include "shell/run_control.h"
 #include "shell/shell.h"
 #include "shell/world_files.h"
-#include "program/shell_state.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"
 #include "sim/world.h"
@@ -31,19 +30,20 @@ bool TickLimitReached() {
 }  // namespace
 
 void RunSimulation() {
+  World& world = ProgramWorld();
   Shell.QuitFlag = false;
   Shell.ViewX = 0;
   Shell.ViewY = 0;
   Shell.LocatorCellX = -1;
   Shell.LocatorCellY = -1;
   Shell.SimRunning = true;
-  Census.Population = 0;
-  Census.ShownCounts[kShownTotal] = 0;
-  Census.ShownCounts[kShownCarn] = 0;
+  world.Census.Population = 0;
+  world.Census.ShownCounts[kShownTotal] = 0;
+  world.Census.ShownCounts[kShownCarn] = 0;
   Shell.IdleCount = 10;  // the first bug pass counts as having spare time
 
   SetUpViewScreen();
-  RebuildCellIndex();
+  RebuildCellIndex(world);
   DrawViewport(Shell.ViewX, Shell.ViewY);
   if (Shell.ViewMode == 1 && Shell.GraphicsOn) DrawLiveMap();
 
@@ -51,11 +51,12 @@ void RunSimulation() {
   uint8_t pacingReference = Plat().ClockTick();
   if (TickLimitReached()) Shell.QuitFlag = true;
 
-  StartExperimentRun();
+  StartExperimentRun(world);
+  bool extinct = false;
   while (!Shell.QuitFlag) {
     // Bug ticks, viewport, TickCount + 1, census, regrowth at 5, chains at 73.
-    RunSimulationTick();
-    RecordExperimentTick();
+    RunSimulationTick(world);
+    RecordExperimentTick(world);
 
     // The pacing wait: the body runs at least once, so keys are handled every
     // tick.  While the wait is paced the platform sleeps until the clock ticks
@@ -73,14 +74,15 @@ void RunSimulation() {
     Shell.LastClockTick = pacingReference;
     --Shell.IdleCount;
 
-    if (Shell.GraphicsOn && (Shell.TimingControl || Shell.TickCount % 32 == 8)) {
+    if (Shell.GraphicsOn && (Shell.TimingControl || world.TickCount % 32 == 8)) {
       DrawIdleCounter();
     }
 
-    if (Census.Population == 0) {
-      RunCensus();
-      if (Census.Population == 0) {
+    if (world.Census.Population == 0) {
+      RunCensus(world);
+      if (world.Census.Population == 0) {
         ExtinctionStop();
+        extinct = true;
         Shell.QuitFlag = true;
       }
     }
@@ -89,6 +91,10 @@ void RunSimulation() {
     if (QuitAsked() || TickLimitReached()) Shell.QuitFlag = true;
     if (!Shell.QuitFlag) AutosaveIfDue();  // the shutdown saves anyway
   }
-  EndExperimentRun();
+  Run.ending = extinct              ? RunEnding{"extinct", ""}
+               : TickLimitReached() ? RunEnding{"ticks", ""}
+               : QuitSignalled()    ? RunEnding{"signal", QuitSignalName()}
+                                    : RunEnding{"quit", ""};
+  EndExperimentRun(world);
   Shell.SimRunning = false;
 }

@@ -1,8 +1,10 @@
 #include "shell/options.h"
 
+#include <CLI/CLI.hpp>
 #include <cctype>
 #include <limits>
 
+#include "experiment/command_line.h"
 #include "program/fatal.h"
 
 namespace {
@@ -39,75 +41,201 @@ bool ParseMinutes(const std::string& text, uint64_t* ms) {
   return *ms > 0 && *ms <= kMaxMinutes * 60000;
 }
 
-enum class Kind { kFlag, kNumber, kFile, kText };
+// What an option does with its value (empty for a flag): an empty result, or
+// the error line.
+using Take = std::string (*)(const std::string& value, CommandLine& line);
 
-struct OptionInfo {
-  const char* name;
-  Kind kind;
+struct OptionEntry {
+  const char* group;      // the heading --help lists it under
+  const char* name;       // "--seed"
+  const char* valueName;  // "N"; nullptr for a flag
+  const char* help;
+  Take take;
 };
 
-constexpr OptionInfo kOptions[] = {
-    {"--headless", Kind::kFlag},   {"--seed", Kind::kNumber},   {"--ticks", Kind::kNumber},
-    {"--new", Kind::kFlag},        {"--continue", Kind::kFlag}, {"--stats", Kind::kFile},
-    {"--screenshot", Kind::kFile}, {"--scale", Kind::kNumber},  {"--fullscreen", Kind::kFlag},
-    {"--square", Kind::kFlag},     {"--nosound", Kind::kFlag},  {"--help", Kind::kFlag},
-    {"--version", Kind::kFlag},
+constexpr const char* kRun = "Options";
+constexpr const char* kWindow = "Window and sound";
+constexpr const char* kExperiment = "Experiments";
+
+std::string TakeFile(const char* name, const std::string& value, std::string& path) {
+  if (value.empty()) return std::string(name) + " needs a file name";
+  path = value;
+  return {};
+}
+
+// Every option of the program, in the order --help lists them.  An option is
+// added here and nowhere else (with a field of CommandLine for its value).
+const OptionEntry kOptions[] = {
+    {kRun, "--headless", nullptr, "run without a window (needs --ticks)",
+     [](const std::string&, CommandLine& c) {
+       c.headless = true;
+       return std::string();
+     }},
+    {kRun, "--seed", "N", "seed the random generator with N (0..18446744073709551615)",
+     [](const std::string& v, CommandLine& c) {
+       uint64_t n = 0;
+       if (!ParseUnsigned(v, std::numeric_limits<uint64_t>::max(), &n)) {
+         return "--seed needs a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
+       }
+       c.seed = n;
+       return std::string();
+     }},
+    {kRun, "--ticks", "N", "after N ticks, save and end as quitting does (0: no tick)",
+     [](const std::string& v, CommandLine& c) {
+       uint64_t n = 0;
+       if (!ParseUnsigned(v, std::numeric_limits<int64_t>::max(), &n)) {
+         return "--ticks needs a whole number of ticks, 0 or more, not \"" + v + "\"";
+       }
+       c.ticks = n;
+       return std::string();
+     }},
+    {kRun, "--new", nullptr, "make a new world even when Larvium.SIM exists",
+     [](const std::string&, CommandLine& c) {
+       if (c.answer == StartAnswer::kContinue) {
+         return std::string("--new and --continue cannot both be given");
+       }
+       c.answer = StartAnswer::kNew;
+       return std::string();
+     }},
+    {kRun, "--continue", nullptr, "continue Larvium.SIM without asking",
+     [](const std::string&, CommandLine& c) {
+       if (c.answer == StartAnswer::kNew) {
+         return std::string("--new and --continue cannot both be given");
+       }
+       c.answer = StartAnswer::kContinue;
+       return std::string();
+     }},
+    {kRun, "--stats", "FILE", "write the population after every tick as CSV",
+     [](const std::string& v, CommandLine& c) { return TakeFile("--stats", v, c.statsPath); }},
+    {kRun, "--screenshot", "FILE", "when the simulation ends, write the screen as a PNG",
+     [](const std::string& v, CommandLine& c) {
+       return TakeFile("--screenshot", v, c.screenshotPath);
+     }},
+    {kRun, "--autosave", "MINUTES", "save every MINUTES minutes of real time (such as 10 or 0.5)",
+     [](const std::string& v, CommandLine& c) {
+       uint64_t ms = 0;
+       if (!ParseMinutes(v, &ms)) {
+         return "--autosave needs a number of minutes above 0 (such as 5 or 0.5), not \"" + v +
+                "\"";
+       }
+       c.autosaveMs = ms;
+       return std::string();
+     }},
+    {kRun, "--help", nullptr, "show this text",
+     [](const std::string&, CommandLine& c) {
+       c.help = true;
+       return std::string();
+     }},
+    {kRun, "--version", nullptr, "show the version",
+     [](const std::string&, CommandLine& c) {
+       c.version = true;
+       return std::string();
+     }},
+    {kWindow, "--scale", "N", "window size as a whole multiple of 320x200 (1..16)",
+     [](const std::string& v, CommandLine& c) {
+       uint64_t n = 0;
+       if (!ParseUnsigned(v, kMaxScale, &n) || n < 1) {
+         return "--scale needs a whole number from 1 to " + std::to_string(kMaxScale) + ", not \"" +
+                v + "\"";
+       }
+       c.scale = static_cast<int>(n);
+       return std::string();
+     }},
+    {kWindow, "--fullscreen", nullptr, "start in desktop fullscreen (Alt+Enter toggles)",
+     [](const std::string&, CommandLine& c) {
+       c.fullscreen = true;
+       return std::string();
+     }},
+    {kWindow, "--square", nullptr, "square pixels instead of the 4:3 picture",
+     [](const std::string&, CommandLine& c) {
+       c.square = true;
+       return std::string();
+     }},
+    {kWindow, "--nosound", nullptr, "no speaker sound",
+     [](const std::string&, CommandLine& c) {
+       c.noSound = true;
+       return std::string();
+     }},
+    {kExperiment, "--set", "NAME=VALUE",
+     "set a setting of the options menu (repeatable; listed below)",
+     [](const std::string& v, CommandLine& c) {
+       SettingValue setting;
+       std::string error;
+       if (!ParseSetting(v, &setting, &error)) return error;
+       c.settings.push_back(setting);
+       return std::string();
+     }},
+    {kExperiment, "--stats-every", "N", "a --stats and --genes line every N ticks and at the last",
+     [](const std::string& v, CommandLine& c) {
+       uint64_t n = 0;
+       if (!ParseUnsigned(v, std::numeric_limits<int32_t>::max(), &n) || n < 1) {
+         return "--stats-every needs a whole number of ticks, 1 or more, not \"" + v + "\"";
+       }
+       c.statsEvery = n;
+       return std::string();
+     }},
+    {kExperiment, "--genes", "FILE", "write gene statistics of each eating style as CSV",
+     [](const std::string& v, CommandLine& c) { return TakeFile("--genes", v, c.genesPath); }},
+    {kExperiment, "--summary", "FILE", "when the run ends, write its summary as JSON",
+     [](const std::string& v, CommandLine& c) { return TakeFile("--summary", v, c.summaryPath); }},
+    {kExperiment, "--plot", "FILE", "when the run ends, write a chart of its populations (PNG)",
+     [](const std::string& v, CommandLine& c) { return TakeFile("--plot", v, c.plotPath); }},
+    {kExperiment, "--quiet", nullptr, "no progress line on standard error in a headless run",
+     [](const std::string&, CommandLine& c) {
+       c.quiet = true;
+       return std::string();
+     }},
 };
 
-// The saved world's upkeep while the program runs.
-constexpr OptionInfo kSaveOptions[] = {
-    {"--autosave", Kind::kNumber},
-};
-
-// The experiment options, parsed by ParseExperimentOption.
-constexpr OptionInfo kExperimentOptions[] = {
-    {"--set", Kind::kText},     {"--stats-every", Kind::kNumber}, {"--genes", Kind::kFile},
-    {"--summary", Kind::kFile}, {"--plot", Kind::kFile},          {"--quiet", Kind::kFlag},
-};
-
-const OptionInfo* FindOption(const std::string& name) {
-  for (const OptionInfo& o : kOptions) {
-    if (name == o.name) return &o;
-  }
-  for (const OptionInfo& o : kSaveOptions) {
-    if (name == o.name) return &o;
-  }
-  for (const OptionInfo& o : kExperimentOptions) {
+const OptionEntry* FindOption(const std::string& name) {
+  for (const OptionEntry& o : kOptions) {
     if (name == o.name) return &o;
   }
   return nullptr;
 }
 
-bool IsExperimentOption(const std::string& name) {
-  for (const OptionInfo& o : kExperimentOptions) {
-    if (name == o.name) return true;
-  }
-  return false;
+std::string HelpFooter() {
+  return "BUGTEST (also /bugtest, -bugtest) shows every bug sprite set in all 64 colours\n"
+         "before the simulation starts.  Other arguments are ignored, and so is everything\n"
+         "after --.\n"
+         "\n"
+         "Settings for --set, in the menu's units (lifespans as minimum and maximum):\n" +
+         SettingsHelp() +
+         "\n"
+         "What the settings do:\n"
+         "  min-herbivores P    while carnivores number fewer than P percent of the\n"
+         "                      herbivores, one offspring in 20 is made a carnivore\n"
+         "  min-carnivores P    while herbivores number fewer than P percent of the\n"
+         "                      carnivores (so at most a fifth of them), one offspring in\n"
+         "                      20 is made a herbivore: in most worlds this changes nothing\n"
+         "  DIET-lifespan-min/max  once older than its diet's limit, a bug dies with a\n"
+         "                      chance of 1 in 10 each tick; the limit is the maximum while\n"
+         "                      the diet has few members and falls toward the minimum as\n"
+         "                      they near 4000 (minutes of 1024 ticks)\n"
+         "  DIET-incubation N   a female's egg is fertile, and she can mate, after about\n"
+         "                      16 x N ticks, which cost her 16 x N energy\n"
+         "Genes STR, CON, DEX, INT, SPD and VIS are 1..8 (2..5 in the first generation)\n"
+         "and at most 30 together.  An offspring takes each gene from either parent; one\n"
+         "gene in 10 then moves by -1, 0 or +1, and while the total is above 30 a gene\n"
+         "drawn at random loses 1.  Its diet is its father's, or one time in 100 any diet,\n"
+         "before the two minimum rules.\n";
 }
 
-// One experiment option with its value; an empty result, or the error line.
-std::string ParseExperimentOption(const std::string& name, const std::string& value,
-                                  CommandLine& line) {
-  if (name == "--set") {
-    SettingValue setting;
-    std::string error;
-    if (!ParseSetting(value, &setting, &error)) return error;
-    line.settings.push_back(setting);
-  } else if (name == "--stats-every") {
-    uint64_t n = 0;
-    if (!ParseUnsigned(value, std::numeric_limits<int32_t>::max(), &n) || n < 1) {
-      return "--stats-every needs a whole number of ticks, 1 or more, not \"" + value + "\"";
-    }
-    line.statsEvery = n;
-  } else if (name == "--quiet") {
-    line.quiet = true;
-  } else {  // the file options
-    if (value.empty()) return name + " needs a file name";
-    (name == "--genes"     ? line.genesPath
-     : name == "--summary" ? line.summaryPath
-                           : line.plotPath) = value;
+// The program's command line as a CLI11 app whose options fill line.
+void DefineOptions(CLI::App& app, CommandLine& line) {
+  app.description("An artificial-life simulation of bugs in a generated world.");
+  app.footer(HelpFooter());
+  UseHelpLayout(app, "Usage: larvium [options] [BUGTEST]");
+  app.allow_extras();  // the program's own arguments, for its own rule
+  for (const OptionEntry& entry : kOptions) {
+    const Take take = entry.take;
+    CLI::Option* option =
+        entry.valueName == nullptr
+            ? AddFlag(app, entry.name, entry.help, [take, &line] { return take("", line); })
+            : AddValueOption(app, entry.name, entry.valueName, entry.help,
+                             [take, &line](const std::string& value) { return take(value, line); });
+    option->group(entry.group);
   }
-  return {};
 }
 
 }  // namespace
@@ -122,94 +250,23 @@ bool IsBugTestArgument(const std::string& arg) {
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   ParsedCommandLine result;
   CommandLine& line = result.line;
-  auto fail = [&result](const std::string& message) {
-    result.ok = false;
-    result.error = message;
-    return result;
-  };
+  CLI::App app;
+  DefineOptions(app, line);
+  result.error = ParseArguments(app, args);
+  if (!result.error.empty()) return result;
 
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
-      line.programArgs.push_back(arg);
-      continue;
-    }
-    // "--name value" or "--name=value".
-    std::string name = arg;
-    std::optional<std::string> value;
-    const size_t eq = arg.find('=');
-    if (eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-    }
-    const OptionInfo* option = FindOption(name);
-    if (!option) {
-      line.warnings.push_back("ignoring unknown option " + name);
-      line.programArgs.push_back(arg);
-      continue;
-    }
-    if (option->kind == Kind::kFlag) {
-      if (value) return fail(name + " takes no value");
-    } else if (!value) {
-      if (i + 1 >= args.size()) return fail(name + " needs a value");
-      value = args[++i];
-    }
-
-    if (IsExperimentOption(name)) {
-      const std::string error = ParseExperimentOption(name, value.value_or(""), line);
-      if (!error.empty()) return fail(error);
-    } else if (name == "--headless") {
-      line.headless = true;
-    } else if (name == "--new" || name == "--continue") {
-      const StartAnswer answer = name == "--new" ? StartAnswer::kNew : StartAnswer::kContinue;
-      if (line.answer != StartAnswer::kAsk && line.answer != answer) {
-        return fail("--new and --continue cannot both be given");
-      }
-      line.answer = answer;
-    } else if (name == "--fullscreen") {
-      line.fullscreen = true;
-    } else if (name == "--square") {
-      line.square = true;
-    } else if (name == "--nosound") {
-      line.noSound = true;
-    } else if (name == "--help") {
-      line.help = true;
-    } else if (name == "--version") {
-      line.version = true;
-    } else if (name == "--seed") {
-      uint64_t n = 0;
-      if (!ParseUnsigned(*value, std::numeric_limits<uint64_t>::max(), &n)) {
-        return fail("--seed needs a whole number from 0 to 18446744073709551615, not \"" + *value +
-                    "\"");
-      }
-      line.seed = n;
-    } else if (name == "--ticks") {
-      uint64_t n = 0;
-      if (!ParseUnsigned(*value, std::numeric_limits<int64_t>::max(), &n)) {
-        return fail("--ticks needs a whole number of ticks, 0 or more, not \"" + *value + "\"");
-      }
-      line.ticks = n;
-    } else if (name == "--autosave") {
-      uint64_t ms = 0;
-      if (!ParseMinutes(*value, &ms)) {
-        return fail("--autosave needs a number of minutes above 0 (such as 5 or 0.5), not \"" +
-                    *value + "\"");
-      }
-      line.autosaveMs = ms;
-    } else if (name == "--scale") {
-      uint64_t n = 0;
-      if (!ParseUnsigned(*value, kMaxScale, &n) || n < 1) {
-        return fail("--scale needs a whole number from 1 to " + std::to_string(kMaxScale) +
-                    ", not \"" + *value + "\"");
-      }
-      line.scale = static_cast<int>(n);
-    } else {  // the two file options
-      if (value->empty()) return fail(name + " needs a file name");
-      (name == "--stats" ? line.statsPath : line.screenshotPath) = *value;
-    }
+  line.programArgs = app.remaining();
+  bool afterMark = false;
+  for (const std::string& arg : line.programArgs) {
+    if (arg == "--") afterMark = true;
+    if (arg.size() < 3 || arg.rfind("--", 0) != 0) continue;
+    const std::string name = arg.substr(0, arg.find('='));
+    line.warnings.push_back(afterMark && FindOption(name) ? "ignoring " + name + " after --"
+                                                          : "ignoring unknown option " + name);
   }
   if (line.headless && !line.ticks && !line.help && !line.version) {
-    return fail("--headless needs --ticks N (a headless run has no one to quit it)");
+    result.error = "--headless needs --ticks N (a headless run has no one to quit it)";
+    return result;
   }
   result.ok = true;
   return result;
@@ -220,35 +277,8 @@ std::string VersionText() {
 }
 
 std::string HelpText() {
-  return "Usage: larvium [options] [BUGTEST]\n"
-         "\n"
-         "An artificial-life simulation of bugs in a generated world.\n"
-         "\n"
-         "Options:\n"
-         "  --headless         run without a window (needs --ticks)\n"
-         "  --seed N           seed the random generator with N (0..18446744073709551615)\n"
-         "  --ticks N          after N ticks, save and end as quitting does (0: no tick)\n"
-         "  --new              make a new world even when Larvium.SIM exists\n"
-         "  --continue         continue Larvium.SIM without asking\n"
-         "  --stats FILE       write the population after every tick as CSV\n"
-         "  --screenshot FILE  when the simulation ends, write the screen as a PNG\n"
-         "  --autosave MINUTES save every MINUTES minutes of real time (such as 10 or 0.5)\n"
-         "  --scale N          window size as a whole multiple of 320x200 (1..16)\n"
-         "  --fullscreen       start in desktop fullscreen (Alt+Enter toggles)\n"
-         "  --square           square pixels instead of the 4:3 picture\n"
-         "  --nosound          no speaker sound\n"
-         "  --set NAME=VALUE   set a Configuration Options Menu parameter (repeatable)\n"
-         "  --stats-every N    a --stats and --genes line every N ticks and at the last\n"
-         "  --genes FILE       write gene statistics of each eating style as CSV\n"
-         "  --summary FILE     when the run ends, write its summary as JSON\n"
-         "  --plot FILE        when the run ends, write a chart of its populations (PNG)\n"
-         "  --quiet            no progress line on standard error in a headless run\n"
-         "  --help             show this text\n"
-         "  --version          show the version\n"
-         "\n"
-         "BUGTEST (also /bugtest, -bugtest) shows every bug sprite set in all 64 colours\n"
-         "before the simulation starts.\n"
-         "\n"
-         "Settings for --set, in the menu's units (lifespans as minimum and maximum):\n" +
-         SettingsHelp();
+  CommandLine unused;
+  CLI::App app;
+  DefineOptions(app, unused);
+  return app.help();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "experiment/run_summary.h"
 #include "experiment/settings.h"
 #include "shell/options.h"
 
@@ -26,6 +27,8 @@ struct RunControl {
   std::optional<uint64_t> autosaveMs;  // real time between autosaves
   uint64_t nextAutosaveAtMs = 0;       // Plat().RealTimeMs() of the next one
   bool worldMade = false;              // start-up made or loaded a world
+  RunEnding ending;                    // how the main loop ended, for the summary
+  bool outputsFinished = false;        // the screenshot and experiment files are written
 };
 
 extern RunControl Run;

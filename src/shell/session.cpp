@@ -1,12 +1,5 @@
 #include "shell/session.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "experiment/experiment.h"
 #include "files/container.h"
 #include "files/resources.h"
@@ -15,6 +8,7 @@
 #include "program/random.h"
 #include "program/shell_state.h"
 #include "shell/run_control.h"
+#include "shell/run_outputs.h"
 #include "shell/shell.h"
 #include "shell/world_files.h"
 #include "sim/census_state.h"
@@ -24,17 +18,17 @@
 
 namespace {
 
+// Every subsystem's one reset, the world's included.
 void ResetEverything() {
+  SetProgramWorld(&ShellWorld());
+  ResetWorld(ShellWorld());
   ResetShellState();
-  ResetCensusState();
   ResetGfxState();
   ResetSimDisplay();
   ResetImageBanks();
   ResetHeightField();
   ResetRunControl();
   ResetExperiment();
-  Sim.Config = SimConfig{};
-  Sim.BugTickCount = 0;
 }
 
 void WriteScreenshot() {
@@ -42,31 +36,21 @@ void WriteScreenshot() {
   std::string error;
   if (!WriteIndexedPng(Run.screenshotPath, Plat().screen, kScreenWidth, kScreenHeight,
                        Plat().colourRegisters, &error)) {
-    Plat().ErrorWrite("larvium: cannot write the screenshot " + Run.screenshotPath + ": " + error +
-                      "\n");
+    Plat().ErrorWrite("larvium: " + error + "\n");
     Run.laterFailure = true;
   }
 }
 
-// The screenshot is written when the run ends; a path that cannot take it is
-// found out now, before the run, without leaving a file behind or emptying one
-// that is there.
-bool CanWriteLater(const std::string& path, std::string* error) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd >= 0) {
-    ::close(fd);
-    ::unlink(path.c_str());
-    return true;
+// The experiment's files once the main loop has ended; a failed one is
+// reported and the exit code says so.
+void FinishOutputs() {
+  World& world = ProgramWorld();
+  Run.outputsFinished = true;
+  std::string errors;
+  if (!FinishExperimentOutputs(world, StartSeed(), Run.ending, &errors)) {
+    Plat().ErrorWrite("larvium: " + errors);
+    Run.laterFailure = true;
   }
-  if (errno == EEXIST) {
-    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-      ::close(fd);
-      return true;
-    }
-  }
-  *error = std::strerror(errno);
-  return false;
 }
 
 // The window system went away for good: the backend ends the program after
@@ -76,6 +60,7 @@ int SaveForLostDisplay() {
   Platform& p = Plat();
   if (!Run.worldMade) {
     p.ErrorWrite("larvium: the window system went away before a world was made; nothing saved\n");
+    ResetExperiment();  // the backend ends the program: no temporary is left behind
     return 1;
   }
   std::string error;
@@ -85,17 +70,14 @@ int SaveForLostDisplay() {
     p.ErrorWrite("larvium: the window system went away, and Larvium.SIM could not be saved: " +
                  error + "\n");
   }
-  return 1;
-}
-
-// The experiment's files once the main loop has ended; a failed one is
-// reported and the exit code says so.
-void FinishOutputs() {
-  std::string errors;
-  if (!FinishExperimentOutputs(StartSeed(), &errors)) {
-    Plat().ErrorWrite("larvium: " + errors);
-    Run.laterFailure = true;
+  // The run's outputs are finished as for a quit signal; the screen is gone
+  // with the window system, but its memory still holds the last picture.
+  if (!Run.outputsFinished) {
+    Run.ending = RunEnding{"window system lost", ""};
+    WriteScreenshot();
+    FinishOutputs();
   }
+  return 1;
 }
 
 ExperimentOptions ExperimentOptionsOf(const CommandLine& line, Platform& platform) {
@@ -106,7 +88,7 @@ ExperimentOptions ExperimentOptionsOf(const CommandLine& line, Platform& platfor
   options.summaryPath = line.summaryPath;
   options.plotPath = line.plotPath;
   options.progress = line.headless && !line.quiet && platform.ErrorIsTerminal();
-  options.plannedTicks = line.ticks.value_or(0);
+  options.ticksRequested = line.ticks;
   return options;
 }
 
@@ -121,6 +103,12 @@ bool SettingsFitANewWorld(const CommandLine& line, std::string* error) {
 }
 
 }  // namespace
+
+World& ShellWorld() {
+  // Static storage: a World is too large for the stack.
+  static World world;
+  return world;
+}
 
 int RunLarvium(const CommandLine& line, Platform& platform) {
   InstallPlatform(&platform);
@@ -138,16 +126,10 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
   } else {
     ClearFixedSeed();
   }
-  std::string screenshotError;
-  if (!line.screenshotPath.empty() && !CanWriteLater(line.screenshotPath, &screenshotError)) {
-    platform.ErrorWrite("larvium: cannot create " + line.screenshotPath + ": " + screenshotError +
-                        "\n");
-    UnlockSavedWorld();
-    return 2;
-  }
   Run.settings = line.settings;
-  std::string error;
-  if (!SettingsFitANewWorld(line, &error) ||
+  // Every output is looked at before anything is opened or any tick runs.
+  std::string error = RefuseRunOutputs(line);
+  if (!error.empty() || !SettingsFitANewWorld(line, &error) ||
       !OpenExperimentOutputs(ExperimentOptionsOf(line, platform), &error)) {
     platform.ErrorWrite("larvium: " + error + "\n");
     UnlockSavedWorld();
@@ -170,9 +152,7 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
     code = exit.code;
   }
   platform.CloseDisplay();
-  // A run that ended early (a fatal error) leaves its CSV lines as written
-  // and no summary or plot.
-  ResetExperiment();
+  FinishExperimentAfterFailure();
   UnlockSavedWorld();
   platform.displayLost = nullptr;
   return code;

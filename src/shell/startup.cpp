@@ -37,33 +37,10 @@ void EndIfQuitAsked() {
 }
 
 void FillTileVariation() {
-  for (auto& column : Shell.TileVariation) {
-    for (uint8_t& v : column) v = static_cast<uint8_t>(RandomInt(15));
+  World& world = ProgramWorld();
+  for (auto& column : world.TileVariation) {
+    for (uint8_t& v : column) v = static_cast<uint8_t>(RandomInt(world, 15));
   }
-}
-
-void SetStartUpParameters() {
-  static constexpr int16_t kRange[4] = {12, 37, 20, 17};
-  static constexpr int16_t kIncubation[4] = {100, 100, 150, 100};
-  for (int d = 0; d < 4; ++d) {
-    Sim.Config.lifespanRange[d] = kRange[d];
-    Sim.Config.lifespanMin[d] = 3;
-    Sim.Config.incubation[d] = kIncubation[d];
-    Census.LifespanLimit[d] = 30720;
-  }
-  std::memset(Census.PopHistoryLog, 0, sizeof Census.PopHistoryLog);
-}
-
-void SetStartUpFlags() {
-  Shell.TimingControl = true;
-  Shell.SimRunning = false;
-  Census.Population = 0;
-  Shell.QuitFlag = false;
-  Shell.GraphicsOn = true;
-  Shell.CrittersShown = true;
-  Shell.BugTestMode = false;
-  Shell.ViewMode = 0;
-  Shell.WatchTimeScale = 0;
 }
 
 void ReadProgramArguments() {
@@ -72,19 +49,13 @@ void ReadProgramArguments() {
   }
 }
 
+// The blocks were cleared with the rest of the world when the run began
+// (ResetWorld); only a build whose blocks are allocations can fail here.
 void AllocateWorld() {
-  if (!AllocateWorldBlocks()) {
+  if (!AllocateWorldBlocks(ProgramWorld())) {
     Plat().ErrorWrite("\nRuntime error 203: not enough memory for the world.\n");
     ExitProgram(203);
   }
-  // Cleared so that parts of the tables a new world never writes (the ages
-  // and extension records of free slots) are saved as zeros, not as whatever
-  // the allocator handed out: the same seed then gives the same file.
-  std::memset(Sim.AltMap, 0, kCellCount);
-  std::memset(Sim.FoodMap, 0, kCellCount);
-  std::memset(Sim.BugMap, 0, kCellCount);
-  std::memset(static_cast<void*>(Sim.Bugs), 0, sizeof(BugRec) * kBugSlots);
-  std::memset(static_cast<void*>(Sim.BugExt), 0, sizeof(BugExtRec) * kBugSlots);
 }
 
 // A saved file that cannot be read is shown on the title screen and repeated
@@ -111,8 +82,9 @@ void ContinueOrGenerate() {
 // lifespan that the world's minimum does not allow ends the run before
 // anything is saved.
 void ApplyCommandLineSettings() {
+  World& world = ProgramWorld();
   std::string error;
-  if (ApplySettings(Sim.Config, Run.settings, &error)) return;
+  if (ApplySettings(world.Config, Run.settings, &error)) return;
   Plat().ErrorWrite("larvium: " + error + "\n");
   ExitProgram(2);
 }
@@ -168,10 +140,9 @@ void ShowBugTestPages() {
 }
 
 void StartUp() {
-  SeedRandom();
+  World& world = ProgramWorld();
+  SeedRandom(world.Rng);
   FillTileVariation();
-  SetStartUpParameters();
-  SetStartUpFlags();
 
   Write("\n");
   Write(std::string(kBannerLine) + "\n");

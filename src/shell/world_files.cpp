@@ -6,14 +6,13 @@
 #include "files/save_file.h"
 #include "files/saved_simulation.h"
 #include "platform/platform.h"
+#include "program/shell_state.h"
 #include "shell/run_control.h"
+#include "sim/world.h"
+#include "text/format.h"
 #include "worldgen/world_generation.h"
 
 namespace {
-
-std::string Quoted(const std::string& path) {
-  return "\"" + path + "\"";
-}
 
 // A file moved aside is named as it will be found: beside the save, or at a
 // link's target.
@@ -23,6 +22,32 @@ std::string Shown(const std::string& moved) {
 }
 
 }  // namespace
+
+SavedView SavedViewOfShell() {
+  SavedView view;
+  view.TrackedBug = Shell.TrackedBug;
+  view.ViewX = Shell.ViewX;
+  view.ViewY = Shell.ViewY;
+  view.LocatorCellX = Shell.LocatorCellX;
+  view.LocatorCellY = Shell.LocatorCellY;
+  view.TimingControl = Shell.TimingControl;
+  view.GraphicsOn = Shell.GraphicsOn;
+  view.ViewMode = Shell.ViewMode;
+  view.WatchTimeScale = Shell.WatchTimeScale;
+  return view;
+}
+
+void TakeSavedView(const SavedView& view) {
+  Shell.TrackedBug = view.TrackedBug;
+  Shell.ViewX = view.ViewX;
+  Shell.ViewY = view.ViewY;
+  Shell.LocatorCellX = view.LocatorCellX;
+  Shell.LocatorCellY = view.LocatorCellY;
+  Shell.TimingControl = view.TimingControl;
+  Shell.GraphicsOn = view.GraphicsOn;
+  Shell.ViewMode = view.ViewMode;
+  Shell.WatchTimeScale = view.WatchTimeScale;
+}
 
 bool LockSavedWorld() {
   int fd = -1;
@@ -72,8 +97,10 @@ bool SavedWorldOffered() {
 
 bool LoadSavedWorld(std::string* error) {
   LoadReport report;
-  const LoadStatus status = LoadSimulationFrom(SavedWorldFile(), &report);
+  SavedView view;
+  const LoadStatus status = LoadSimulationFrom(ProgramWorld(), view, SavedWorldFile(), &report);
   if (status == LoadStatus::kLoaded) {
+    TakeSavedView(view);
     // What the load repaired is told on the console once graphics end.
     for (const std::string& line : report.lines) Run.afterGraphicsMessage += line + "\n";
     return true;
@@ -122,7 +149,12 @@ std::vector<std::string> ScreenLines(const std::string& text, size_t width) {
 }
 
 void GenerateNewWorld() {
-  GenerateWorld();
+  // A new world is shown from its start: nothing tracked, the viewport, the
+  // hours scale.
+  Shell.TrackedBug = 0;
+  Shell.ViewMode = 0;
+  Shell.WatchTimeScale = 0;
+  GenerateWorld(ProgramWorld());
 }
 
 bool SaveWorld(std::string* error) {
@@ -132,7 +164,7 @@ bool SaveWorld(std::string* error) {
              "as it was.";
     return false;
   }
-  return SaveSimulation(error) && Plat().PersistFiles(error);
+  return SaveSimulation(ProgramWorld(), SavedViewOfShell(), error) && Plat().PersistFiles(error);
 }
 
 void StartAutosave() {

@@ -5,10 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "files/saved_simulation.h"
+
 // The saved simulation, in the working directory.
 inline std::string SavedWorldFile() {
   return "Larvium.SIM";
 }
+
+// The view and pacing settings the save holds, from and into Shell.
+SavedView SavedViewOfShell();
+void TakeSavedView(const SavedView& view);
 
 // Takes the lock on the save's folder for the whole run (Run.saveLockFd) and
 // clears temporary files that ended processes left there.  False, with a

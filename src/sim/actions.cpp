@@ -10,22 +10,22 @@ namespace {
 
 constexpr int kContact = 40;  // position units, just under a third of a cell
 
-void MovingStep(TickContext& c, RandomStream& rng) {
-  BugRec& b = Sim.Bugs[c.n];
-  BugExtRec& e = Sim.BugExt[c.n];
+void MovingStep(World& world, TickContext& c, RandomStream& rng) {
+  BugRec& b = world.Bugs[c.n];
+  BugExtRec& e = world.BugExt[c.n];
   if (rng.Int(20) == 0) b.heading = static_cast<uint8_t>((b.heading + rng.Int(3) + 7) & 7);
   if (rng.Int(40) == 0) e.action = kResting;
   c.moved = true;
   e.target = 0;
 }
 
-void ForagingStep(TickContext& c, RandomStream& rng) {
+void ForagingStep(World& world, TickContext& c, RandomStream& rng) {
   const int n = c.n;
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   e.target = 0;
   // The bug has not moved yet this tick: this is its start cell.
-  uint8_t& food = Sim.FoodMap[CellIndexOf(b.x / 128, b.y / 128)];
+  uint8_t& food = world.FoodMap[CellIndexOf(b.x / 128, b.y / 128)];
   const int f = food;
   if (f == 0) {
     if (c.intel >= 4) {
@@ -37,11 +37,11 @@ void ForagingStep(TickContext& c, RandomStream& rng) {
     }
     return;
   }
-  const int chance = (f / 32 + 1) * c.intel + 8 + GeneDEX(n);
+  const int chance = (f / 32 + 1) * c.intel + 8 + GeneDEX(world, n);
   if (rng.Int(100) < chance) {
     food = static_cast<uint8_t>(f - 1);
     int energy = b.energy + rng.Int(31) + 30;
-    if (energy > MaxEnergy(n)) energy = MaxEnergy(n);
+    if (energy > MaxEnergy(world, n)) energy = MaxEnergy(world, n);
     b.energy = static_cast<int16_t>(energy);
     if ((b.energy > c.hunger && rng.Int(2) == 0) || rng.Int(30) == 0) {
       e.action = kResting;
@@ -51,31 +51,31 @@ void ForagingStep(TickContext& c, RandomStream& rng) {
   }
 }
 
-void AttackingStep(TickContext& c, RandomStream& rng) {
+void AttackingStep(World& world, TickContext& c, RandomStream& rng) {
   const int n = c.n;
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   const int t = e.target;
   if (t == 0) {
     e.action = kResting;
     return;
   }
-  const int d = BugDistance(n, t);
-  if (d > VisionRange(n) || rng.Int(100) == 0) {
+  const int d = BugDistance(world, n, t);
+  if (d > VisionRange(world, n) || rng.Int(100) == 0) {
     e.action = kResting;
     e.target = 0;
     return;
   }
-  BugRec& tb = Sim.Bugs[t];
-  BugExtRec& te = Sim.BugExt[t];
+  BugRec& tb = world.Bugs[t];
+  BugExtRec& te = world.BugExt[t];
   if (d <= kContact) {
     te.target = static_cast<int16_t>(n);
     if (te.action != kDefending && te.action != kFleeing) te.action = kFleeing;
-    if (rng.Int(24) < GeneDEX(n) + 16 - GeneDEX(t)) {
-      int damage = GeneSTR(n) + 3 - GeneCON(t);
+    if (rng.Int(24) < GeneDEX(world, n) + 16 - GeneDEX(world, t)) {
+      int damage = GeneSTR(world, n) + 3 - GeneCON(world, t);
       if (damage < 1) damage = 1;
       rng.Store();
-      DamageBug(t, damage);
+      DamageBug(world, t, damage);
       rng.Load();
       if (tb.hp > 0) {
         c.moved = true;
@@ -91,48 +91,49 @@ void AttackingStep(TickContext& c, RandomStream& rng) {
   }
   rng.Store();
   b.heading = static_cast<uint8_t>(
-      HeadingToward(static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
+      HeadingToward(world, static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
   rng.Load();
   c.moved = true;
 }
 
-void FemaleMatingStep(TickContext& c) {
+void FemaleMatingStep(World& world, TickContext& c) {
   const int n = c.n;
-  BugExtRec& e = Sim.BugExt[n];
+  BugExtRec& e = world.BugExt[n];
   const int t = e.target;
-  if (t > 0 && Sim.Bugs[n].age >= Maturation(n) && EggFertile(n)) {
-    Sim.BugExt[t].target = static_cast<int16_t>(n);
-    Sim.BugExt[t].action = kMating;
+  if (t > 0 && world.Bugs[n].age >= Maturation(world, n) && EggFertile(world, n)) {
+    world.BugExt[t].target = static_cast<int16_t>(n);
+    world.BugExt[t].action = kMating;
   }
   e.action = kResting;
   e.target = 0;
 }
 
-void MaleMatingStep(TickContext& c, RandomStream& rng) {
+void MaleMatingStep(World& world, TickContext& c, RandomStream& rng) {
   const int n = c.n;
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   const int t = e.target;
   if (t == 0) {
     e.action = kResting;
     return;
   }
-  const int d = BugDistance(n, t);
-  if (d > VisionRange(n) || rng.Int(100) == 0) {
+  const int d = BugDistance(world, n, t);
+  if (d > VisionRange(world, n) || rng.Int(100) == 0) {
     e.action = kResting;
     e.target = 0;
     return;
   }
-  const BugRec& tb = Sim.Bugs[t];
+  const BugRec& tb = world.Bugs[t];
   if (d <= kContact) {
     e.action = kResting;
-    if (b.age >= Maturation(n) && GenderOf(t) == 0 && tb.age > Maturation(t) && EggFertile(t)) {
-      BugExtRec& te = Sim.BugExt[t];
+    if (b.age >= Maturation(world, n) && GenderOf(world, t) == 0 && tb.age > Maturation(world, t) &&
+        EggFertile(world, t)) {
+      BugExtRec& te = world.BugExt[t];
       te.eggs = 0;
       te.target = static_cast<int16_t>(n);
       te.action = kMating;
       rng.Store();
-      HatchBug(n, t);
+      HatchBug(world, n, t);
       rng.Load();
       e.target = 0;
     }
@@ -140,26 +141,26 @@ void MaleMatingStep(TickContext& c, RandomStream& rng) {
   }
   rng.Store();
   b.heading = static_cast<uint8_t>(
-      HeadingToward(static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
+      HeadingToward(world, static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
   rng.Load();
   c.moved = true;
 }
 
-void FleeingStep(TickContext& c, RandomStream& rng) {
+void FleeingStep(World& world, TickContext& c, RandomStream& rng) {
   const int n = c.n;
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   const int t = e.target;
   if (t == n || t == 0) {
     e.target = 0;
     e.action = kMoving;
     return;
   }
-  if ((BugDistance(n, t) <= VisionRange(n) || rng.Int(2) == 1) && rng.Int(100) != 0) {
-    const BugRec& tb = Sim.Bugs[t];
+  if ((BugDistance(world, n, t) <= VisionRange(world, n) || rng.Int(2) == 1) && rng.Int(100) != 0) {
+    const BugRec& tb = world.Bugs[t];
     rng.Store();
     b.heading = static_cast<uint8_t>(
-        HeadingAway(static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
+        HeadingAway(world, static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
     rng.Load();
     c.moved = true;
   } else {
@@ -170,10 +171,10 @@ void FleeingStep(TickContext& c, RandomStream& rng) {
 
 // Resting, and every code that is not an action of its own (Defending is
 // never entered, but behaves as Resting when found in a table).
-void RestingStep(TickContext& c, RandomStream& rng) {
+void RestingStep(World& world, TickContext& c, RandomStream& rng) {
   const int n = c.n;
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   if (rng.Int(40) == 0) e.action = kMoving;
   if (c.diet == kCarnivore && b.energy < c.hunger) e.action = kMoving;
   if (rng.Int(40) == 0) b.heading = static_cast<uint8_t>(rng.Int(8));
@@ -182,31 +183,31 @@ void RestingStep(TickContext& c, RandomStream& rng) {
 
 }  // namespace
 
-void RunActionStep(TickContext& c) {
-  RandomStream rng;
-  RunActionStep(c, rng);
+void RunActionStep(World& world, TickContext& c) {
+  RandomStream rng(world.Rng);
+  RunActionStep(world, c, rng);
 }
 
 // Dispatched by tests in turn rather than a switch: the action differs from
 // bug to bug, and the jump table's one indirect branch was mispredicted on
 // most ticks, where these compare-and-branch tests do measurably better.
-void RunActionStep(TickContext& c, RandomStream& rng) {
-  const int action = Sim.BugExt[c.n].action;
+void RunActionStep(World& world, TickContext& c, RandomStream& rng) {
+  const int action = world.BugExt[c.n].action;
   if (action == kMoving) {
-    MovingStep(c, rng);
+    MovingStep(world, c, rng);
   } else if (action == kForaging) {
-    ForagingStep(c, rng);
+    ForagingStep(world, c, rng);
   } else if (action == kAttacking) {
-    AttackingStep(c, rng);
+    AttackingStep(world, c, rng);
   } else if (action == kMating) {
-    if (GenderOf(c.n) == 0) {
-      FemaleMatingStep(c);
+    if (GenderOf(world, c.n) == 0) {
+      FemaleMatingStep(world, c);
     } else {
-      MaleMatingStep(c, rng);
+      MaleMatingStep(world, c, rng);
     }
   } else if (action == kFleeing) {
-    FleeingStep(c, rng);
+    FleeingStep(world, c, rng);
   } else {
-    RestingStep(c, rng);
+    RestingStep(world, c, rng);
   }
 }

@@ -1,26 +1,24 @@
 // One bug's life for one tick, and damage.
 #include "program/random.h"
-#include "program/shell_state.h"
 #include "sim/bug_tick.h"
 #include "sim/live_counts.h"
 #include "sim/simulation.h"
 
-void ReleaseTrackedBug(int n) {
-  const BugRec& b = Sim.Bugs[n];
-  Shell.ViewX = static_cast<int16_t>(b.x / 4);
-  Shell.ViewY = static_cast<int16_t>(b.y / 4);
+void ReleaseTrackedBug(World& world, int n) {
+  const BugRec& b = world.Bugs[n];
+  if (Display.followTrackedBug) Display.followTrackedBug(b.x, b.y);
   if (Display.showInspector) Display.showInspector(true);
-  Shell.TrackedBug = 0;
+  if (Display.stopTracking) Display.stopTracking();
 }
 
-void DamageBug(int n, int amount) {
-  BugRec& b = Sim.Bugs[n];
+void DamageBug(World& world, int n, int amount) {
+  BugRec& b = world.Bugs[n];
   if (b.hp == 0) return;
   b.hp = b.hp < amount ? 0 : static_cast<uint8_t>(b.hp - amount);
   if (b.hp != 0) return;
-  NoteBugLeft(n);
-  ChainRemove(n);
-  if (n == Shell.TrackedBug) ReleaseTrackedBug(n);
+  NoteBugLeft(world, n);
+  ChainRemove(world, n);
+  if (n == TrackedBug()) ReleaseTrackedBug(world, n);
 }
 
 // Step 7: an idle bug may look around: Random(16) < INT + 4 and then
@@ -82,47 +80,48 @@ bool HungerStartsForaging(const TickContext& c, int energy, RandomStream& rng) {
 namespace {
 
 // Step 8: drop a target that no longer lives; hunger may start foraging.
-void CheckTarget(const TickContext& c, RandomStream& rng) {
+void CheckTarget(World& world, const TickContext& c, RandomStream& rng) {
   const int n = c.n;
-  BugExtRec& e = Sim.BugExt[n];
-  if (e.target > 0 && BugLive(e.target)) return;
+  BugExtRec& e = world.BugExt[n];
+  if (e.target > 0 && BugLive(world, e.target)) return;
   e.target = 0;
   if (!((e.action != kMating && e.action != kFleeing) || rng.Int(20) == 0)) return;
-  if (HungerStartsForaging(c, Sim.Bugs[n].energy, rng)) e.action = kForaging;
+  if (HungerStartsForaging(c, world.Bugs[n].energy, rng)) e.action = kForaging;
 }
 
 // The inspector refresh test: redraw the changed lines when the tracked bug
 // differs from the copy the inspector keeps in slot 0.
-void InspectorRefreshTest() {
-  const int t = Shell.TrackedBug;
+void InspectorRefreshTest(World& world) {
+  const int t = TrackedBug();
   if (t < 1 || t > kMaxBugs) return;
-  const BugRec& b = Sim.Bugs[t];
-  const BugRec& shownB = Sim.Bugs[0];
-  const BugExtRec& e = Sim.BugExt[t];
-  const BugExtRec& shownE = Sim.BugExt[0];
+  const BugRec& b = world.Bugs[t];
+  const BugRec& shownB = world.Bugs[0];
+  const BugExtRec& e = world.BugExt[t];
+  const BugExtRec& shownE = world.BugExt[0];
   if (b.energy != shownB.energy || b.hp != shownB.hp || b.age / 18 != shownB.age / 18 ||
       e.eggs != shownE.eggs || e.action != shownE.action) {
     if (Display.showInspector) Display.showInspector(false);
   }
 }
 
-[[gnu::always_inline]] inline void LiveBugTick(int n, RandomStream& rng) {
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
-  TickContext c = TickContextOf(n);
+[[gnu::always_inline]] inline void LiveBugTick(World& world, int n, RandomStream& rng) {
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
+  TickContext c = TickContextOf(world, n);
 
-  const uint32_t tick = Shell.TickCount;
+  const uint32_t tick = world.TickCount;
   if ((tick & 15) == 0) {
     // Eggs (see EggScaleFor for counters that count in units of k egg steps).
-    if (GenderOf(n) == 0 && e.eggs < EggThreshold(n) && b.age > Maturation(n) && b.energy > 100) {
-      const int k = EggScale(n);
+    if (GenderOf(world, n) == 0 && e.eggs < EggThreshold(world, n) &&
+        b.age > Maturation(world, n) && b.energy > 100) {
+      const int k = EggScale(world, n);
       if (k == 1 || (tick / 16) % static_cast<uint32_t>(k) == 0) {
         ++e.eggs;
         b.energy = static_cast<int16_t>(b.energy - 16 * k);
       }
     }
     // Healing, on every eighth of those ticks.
-    if ((tick & 127) == 0 && b.hp < MaxHp(n) && b.energy > 100) {
+    if ((tick & 127) == 0 && b.hp < MaxHp(world, n) && b.energy > 100) {
       b.energy = static_cast<int16_t>(b.energy - 50);
       ++b.hp;
     }
@@ -133,32 +132,32 @@ void InspectorRefreshTest() {
   if (b.age < 0x7FFFFFFF) ++b.age;
 
   // The tick draws through the caller's working copy of the generator; it is
-  // handed back to Rng around every call that draws through Rng itself or
+  // handed back to world.Rng around every call that draws from it itself or
   // may reach the display (which may draw).
   if (e.target == 0 && (e.action == kResting || e.action == kMoving) && LooksAround(c, rng)) {
     rng.Store();
     // Perceive gets a copy, so that the working values need not live in
     // memory for the rest of the tick.
     TickContext forPerception = c;
-    Perceive(forPerception);
+    Perceive(world, forPerception);
     rng.Load();
   }
-  CheckTarget(c, rng);
-  RunActionStep(c, rng);
-  if (c.moved) MoveBug(c, rng);
+  CheckTarget(world, c, rng);
+  RunActionStep(world, c, rng);
+  if (c.moved) MoveBug(world, c, rng);
 
   // Starvation, the energy ceiling, old age.
   if (b.energy <= 0 && rng.Int(150) == 0) {
     rng.Store();
-    DamageBug(n, 1);
+    DamageBug(world, n, 1);
     rng.Load();
   }
-  if (b.energy > kLeastMaxEnergy && b.energy > MaxEnergy(n)) {
-    b.energy = static_cast<int16_t>(MaxEnergy(n));
+  if (b.energy > kLeastMaxEnergy && b.energy > MaxEnergy(world, n)) {
+    b.energy = static_cast<int16_t>(MaxEnergy(world, n));
   }
-  if (Census.LifespanLimit[c.diet] <= b.age && rng.Int(10) == 0) {
+  if (world.Census.LifespanLimit[c.diet] <= b.age && rng.Int(10) == 0) {
     rng.Store();
-    DamageBug(n, 1);
+    DamageBug(world, n, 1);
     rng.Load();
   }
 }
@@ -166,16 +165,16 @@ void InspectorRefreshTest() {
 // Display upkeep when the previous tick left no spare time, and the
 // inspector's refresh test.  Both concern only the tracked bug's tick and
 // every 64th bug tick, so they are kept out of the loop.
-[[gnu::noinline]] void DisplayUpkeep(int n) {
-  if (Shell.IdleCount < 2) {
-    if (n == Shell.TrackedBug) {
+[[gnu::noinline]] void DisplayUpkeep(World& world, int n) {
+  if (ShortOfTime()) {
+    if (n == TrackedBug()) {
       if (Display.drawViewport) Display.drawViewport();
-    } else if (Sim.BugTickCount % 64 == 0) {
+    } else if (world.BugTickCount % 64 == 0) {
       if (Display.serviceUserInterface) Display.serviceUserInterface();
     }
   }
   // Tested afresh: the user interface may have changed the tracked bug.
-  if (n == Shell.TrackedBug) InspectorRefreshTest();
+  if (n == TrackedBug()) InspectorRefreshTest(world);
 }
 
 // The first bug after n whose tick may need the upkeep: the tracked bug, or
@@ -184,48 +183,48 @@ void InspectorRefreshTest() {
 // Only the user interface sets the tracked bug to another bug (the display
 // and the tick itself set it only to none), and it runs only inside the
 // upkeep, after which the loop asks again.
-int NextUpkeepAfter(int n) {
-  const int byCount = n + 64 - Sim.BugTickCount % 64;
-  const int tracked = Shell.TrackedBug;
+int NextUpkeepAfter(World& world, int n) {
+  const int byCount = n + 64 - world.BugTickCount % 64;
+  const int tracked = TrackedBug();
   return tracked > n && tracked < byCount ? tracked : byCount;
 }
 
-[[gnu::always_inline]] inline void BugTickOn(int n, RandomStream& rng) {
-  ++Sim.BugTickCount;
-  if (Sim.Bugs[n].hp > 0) LiveBugTick(n, rng);
-  if ((n == Shell.TrackedBug) | (Sim.BugTickCount % 64 == 0)) {
+[[gnu::always_inline]] inline void BugTickOn(World& world, int n, RandomStream& rng) {
+  ++world.BugTickCount;
+  if (world.Bugs[n].hp > 0) LiveBugTick(world, n, rng);
+  if ((n == TrackedBug()) | (world.BugTickCount % 64 == 0)) {
     rng.Store();
-    DisplayUpkeep(n);
+    DisplayUpkeep(world, n);
     rng.Load();
   }
 }
 
 }  // namespace
 
-void BugTick(int n) {
-  RandomStream rng;
-  BugTickOn(n, rng);
+void BugTick(World& world, int n) {
+  RandomStream rng(world.Rng);
+  BugTickOn(world, n, rng);
 }
 
 // Flattened: the whole bug tick is compiled into the loop, whatever else
 // calls its steps (tests, a benchmark), so the generator and the working
 // values stay in registers; the rare calls out (perception, hatching) are
 // kept out of line where they are defined.
-[[gnu::flatten]] void TickEveryBug() {
+[[gnu::flatten]] void TickEveryBug(World& world) {
   // One working copy of the generator for the whole loop.
-  RandomStream rng;
+  RandomStream rng(world.Rng);
   // The bug ticks between two upkeeps pass it with one comparison, not the
   // upkeep's own tests (about 5% faster).
-  int upkeepFrom = NextUpkeepAfter(0);
+  int upkeepFrom = NextUpkeepAfter(world, 0);
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (Sim.Bugs[n].hp == 0) continue;
-    ++Sim.BugTickCount;
-    LiveBugTick(n, rng);
+    if (world.Bugs[n].hp == 0) continue;
+    ++world.BugTickCount;
+    LiveBugTick(world, n, rng);
     if (n >= upkeepFrom) {
       rng.Store();
-      DisplayUpkeep(n);
+      DisplayUpkeep(world, n);
       rng.Load();
-      upkeepFrom = NextUpkeepAfter(n);
+      upkeepFrom = NextUpkeepAfter(world, n);
     }
   }
 }

@@ -22,8 +22,8 @@ struct TickContext {
 
 // The working values of bug n at the start of its tick, decoded from one
 // read of its genes and traits (the same values as the accessors of world.h).
-inline TickContext TickContextOf(int n) {
-  const BugExtRec& e = Sim.BugExt[n];
+inline TickContext TickContextOf(World& world, int n) {
+  const BugExtRec& e = world.BugExt[n];
   const unsigned genes = e.genes, traits = e.traits;
   TickContext c;
   c.n = n;
@@ -36,7 +36,7 @@ inline TickContext TickContextOf(int n) {
 }
 
 // Chebyshev distance from bug n to bug t, offsets taken in 16 bits.
-int BugDistance(int n, int t);
+int BugDistance(World& world, int n, int t);
 
 // Step 7's look-around draws, and step 8's hunger tests for a bug with the
 // given energy; each reads its outputs ahead (see behaviour.cpp) and makes
@@ -45,17 +45,17 @@ bool LooksAround(const TickContext& c, RandomStream& rng);
 bool HungerStartsForaging(const TickContext& c, int energy, RandomStream& rng);
 
 // Step 7, for a bug that looked around: the nearest bug may become its prey
-// or its mate (draws through Rng).
-[[gnu::noinline]] void Perceive(TickContext& c);
+// or its mate (draws from world.Rng).
+[[gnu::noinline]] void Perceive(World& world, TickContext& c);
 // Step 9: the step of the bug's current action.
-void RunActionStep(TickContext& c, RandomStream& rng);
+void RunActionStep(World& world, TickContext& c, RandomStream& rng);
 // Step 10: one step along the heading.
-void MoveBug(TickContext& c, RandomStream& rng);
-// The same two steps on a copy of the generator of their own, taken from Rng
+void MoveBug(World& world, TickContext& c, RandomStream& rng);
+// The same two steps on a copy of the generator of their own, taken from world.Rng
 // and handed back when the step ends (for a step run on its own).
-void RunActionStep(TickContext& c);
-void MoveBug(TickContext& c);
+void RunActionStep(World& world, TickContext& c);
+void MoveBug(World& world, TickContext& c);
 
 // The tracked bug has gone (died, or was evicted to make room): the view stays
 // where it was, the inspector shows its "tracking off" panel, tracking ends.
-void ReleaseTrackedBug(int n);
+void ReleaseTrackedBug(World& world, int n);

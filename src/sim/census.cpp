@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "program/shell_state.h"
 #include "sim/live_counts.h"
 #include "sim/simulation.h"
 
@@ -30,34 +29,34 @@ uint32_t WordAt(const void* record, size_t at) {
 }
 
 // Series order of the histories: Abnormal, Herbivore, Carnivore, Omnivore, total.
-void CurrentSeries(uint16_t out[kHistorySeries]) {
-  out[0] = static_cast<uint16_t>(Census.PopAbno);
-  out[1] = static_cast<uint16_t>(Census.PopHerb);
-  out[2] = static_cast<uint16_t>(Census.PopCarn);
-  out[3] = static_cast<uint16_t>(Census.PopOmni);
-  out[4] = static_cast<uint16_t>(Census.Population);
+void CurrentSeries(World& world, uint16_t out[kHistorySeries]) {
+  out[0] = static_cast<uint16_t>(world.Census.PopAbno);
+  out[1] = static_cast<uint16_t>(world.Census.PopHerb);
+  out[2] = static_cast<uint16_t>(world.Census.PopCarn);
+  out[3] = static_cast<uint16_t>(world.Census.PopOmni);
+  out[4] = static_cast<uint16_t>(world.Census.Population);
 }
 
 // Block k (samples 32k-32..32k-1, sample 0 excluded) moves one place towards
 // the old end every 2^(k+5) ticks; sample 0 always takes the current count.
-void AdvanceLogHistory(uint32_t tick, const uint16_t counts[kHistorySeries]) {
+void AdvanceLogHistory(World& world, uint32_t tick, const uint16_t counts[kHistorySeries]) {
   for (int k = 8; k >= 1; --k) {
     if ((tick & ((1u << (k + 5)) - 1)) != 0) continue;
     const int low = 32 * k - 32 < 1 ? 1 : 32 * k - 32;
-    for (auto& series : Census.PopHistoryLog) {
+    for (auto& series : world.Census.PopHistoryLog) {
       for (int e = 32 * k - 1; e >= low; --e) series[e] = series[e - 1];
     }
   }
-  for (int s = 0; s < kHistorySeries; ++s) Census.PopHistoryLog[s][0] = counts[s];
+  for (int s = 0; s < kHistorySeries; ++s) world.Census.PopHistoryLog[s][0] = counts[s];
 }
 
-void AdvanceLinearHistory(uint32_t tick, const uint16_t counts[kHistorySeries]) {
+void AdvanceLinearHistory(World& world, uint32_t tick, const uint16_t counts[kHistorySeries]) {
   if ((tick & 4095) == 0) {
-    for (auto& series : Census.PopHistoryLinear) {
+    for (auto& series : world.Census.PopHistoryLinear) {
       for (int e = kHistorySamples - 1; e >= 1; --e) series[e] = series[e - 1];
     }
   }
-  for (int s = 0; s < kHistorySeries; ++s) Census.PopHistoryLinear[s][0] = counts[s];
+  for (int s = 0; s < kHistorySeries; ++s) world.Census.PopHistoryLinear[s][0] = counts[s];
 }
 
 }  // namespace
@@ -71,12 +70,12 @@ int32_t LifespanLimitFor(int members, int range, int minimum) {
   return 1024 * static_cast<int32_t>(std::nearbyint(minutes));
 }
 
-void CountLiveBugs(int32_t byDiet[4]) {
+void CountLiveBugs(World& world, int32_t byDiet[4]) {
   // Four sums in place of a histogram, so the loop has no branch and no
   // computed index: live bugs, those with diet bit 0 set, with bit 1 set, and
   // with both.
-  const BugRec* bugs = Sim.Bugs;
-  const BugExtRec* ext = Sim.BugExt;
+  const BugRec* bugs = world.Bugs;
+  const BugExtRec* ext = world.BugExt;
   uint32_t live = 0, bit0 = 0, bit1 = 0, both = 0;
   for (int n = 1; n <= kMaxBugs; ++n) {
     const uint32_t l = (WordAt(&bugs[n], kHpWordAt) >> kHpShift) != 0;
@@ -92,10 +91,10 @@ void CountLiveBugs(int32_t byDiet[4]) {
   byDiet[kAbnormal] = static_cast<int32_t>(live - bit0 - bit1 + both);
 }
 
-LiveCountsInStep::LiveCountsInStep() {
+LiveCountsInStep::LiveCountsInStep(World& world) : world_(world) {
   int32_t byDiet[4];
-  CountLiveBugs(byDiet);
-  LiveCounts& live = Live;
+  CountLiveBugs(world, byDiet);
+  LiveCounts& live = world.Live;
   live.total = 0;
   for (int d = 0; d < 4; ++d) {
     live.byDiet[d] = byDiet[d];
@@ -107,55 +106,55 @@ LiveCountsInStep::LiveCountsInStep() {
 }
 
 LiveCountsInStep::~LiveCountsInStep() {
-  Live.inStep = false;
+  world_.Live.inStep = false;
 }
 
-void RunCensus() {
+void RunCensus(World& world) {
   // Runs after every tick and every hatch.  Within a tick the counts kept in
   // step are the table's (sim/live_counts.h); any other call counts afresh,
   // since the tables may have been written from outside since.
   int32_t counts[4];
-  if (Live.inStep) {
-    std::memcpy(counts, Live.byDiet, sizeof counts);
+  if (world.Live.inStep) {
+    std::memcpy(counts, world.Live.byDiet, sizeof counts);
 #ifndef NDEBUG
     int32_t full[4];
-    CountLiveBugs(full);
+    CountLiveBugs(world, full);
     assert(std::memcmp(counts, full, sizeof counts) == 0 && "live counts out of step");
 #endif
   } else {
-    CountLiveBugs(counts);
+    CountLiveBugs(world, counts);
   }
-  Census.PopAbno = static_cast<int16_t>(counts[kAbnormal]);
-  Census.PopHerb = static_cast<int16_t>(counts[kHerbivore]);
-  Census.PopCarn = static_cast<int16_t>(counts[kCarnivore]);
-  Census.PopOmni = static_cast<int16_t>(counts[kOmnivore]);
-  Census.Population = static_cast<int16_t>(counts[0] + counts[1] + counts[2] + counts[3]);
-  if (Census.Population > Census.PopMax) Census.PopMax = Census.Population;
+  world.Census.PopAbno = static_cast<int16_t>(counts[kAbnormal]);
+  world.Census.PopHerb = static_cast<int16_t>(counts[kHerbivore]);
+  world.Census.PopCarn = static_cast<int16_t>(counts[kCarnivore]);
+  world.Census.PopOmni = static_cast<int16_t>(counts[kOmnivore]);
+  world.Census.Population = static_cast<int16_t>(counts[0] + counts[1] + counts[2] + counts[3]);
+  if (world.Census.Population > world.Census.PopMax) world.Census.PopMax = world.Census.Population;
 
-  const uint32_t tick = Shell.TickCount;
-  const bool firstOfTick = Shell.TickCount != Census.LastCensusTick;
+  const uint32_t tick = world.TickCount;
+  const bool firstOfTick = world.TickCount != world.Census.LastCensusTick;
   if (firstOfTick) {
     uint16_t series[kHistorySeries];
-    CurrentSeries(series);
-    AdvanceLogHistory(tick, series);
-    AdvanceLinearHistory(tick, series);
+    CurrentSeries(world, series);
+    AdvanceLogHistory(world, tick, series);
+    AdvanceLinearHistory(world, tick, series);
   }
 
   for (int d = 0; d < 4; ++d) {
-    Census.LifespanLimit[d] =
-        LifespanLimitFor(counts[d], Sim.Config.lifespanRange[d], Sim.Config.lifespanMin[d]);
+    world.Census.LifespanLimit[d] =
+        LifespanLimitFor(counts[d], world.Config.lifespanRange[d], world.Config.lifespanMin[d]);
   }
 
-  if ((tick & 31) == 0 && Shell.GraphicsOn && Shell.ViewMode == 2 && Display.drawWatchGraph) {
+  if ((tick & 31) == 0 && WatchGraphShown() && Display.drawWatchGraph) {
     Display.drawWatchGraph();
   }
-  if (!Shell.GraphicsOn) {
-    for (int16_t& shown : Census.ShownCounts) shown = -1;
+  if (!GraphicsShown()) {
+    for (int16_t& shown : world.Census.ShownCounts) shown = -1;
   }
   // The panel compares with ShownCounts, draws what changed and stores what
   // it drew.
-  if (Shell.SimRunning && firstOfTick && Display.drawStatisticsPanel) {
+  if (MainLoopRunning() && firstOfTick && Display.drawStatisticsPanel) {
     Display.drawStatisticsPanel();
   }
-  Census.LastCensusTick = Shell.TickCount;
+  world.Census.LastCensusTick = world.TickCount;
 }

@@ -1,7 +1,7 @@
 // The census state: counts by eating style, the highest population, the
 // lifespan limits that crowding sets, the values the statistics panel last
 // drew, and the two population histories of the Watch-mode graphs.  All of it
-// is saved with the simulation.
+// is saved with the simulation, and part of the World.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,3 @@ struct CensusState {
   uint16_t PopHistoryLog[kHistorySeries][kHistorySamples] = {};
   uint16_t PopHistoryLinear[kHistorySeries][kHistorySamples] = {};
 };
-
-extern CensusState Census;
-
-void ResetCensusState();

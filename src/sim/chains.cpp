@@ -3,64 +3,64 @@
 #include "sim/world.h"
 
 namespace {
-int CellXOf(int n) {
-  return Sim.Bugs[n].x >> 7;
+int CellXOf(World& world, int n) {
+  return world.Bugs[n].x >> 7;
 }
-int CellYOf(int n) {
-  return Sim.Bugs[n].y >> 7;
+int CellYOf(World& world, int n) {
+  return world.Bugs[n].y >> 7;
 }
 bool ValidLink(int link) {
   return link >= 1 && link <= kMaxBugs;
 }
 }  // namespace
 
-void ChainInsert(int n) {
-  const int cx = CellXOf(n), cy = CellYOf(n);
-  const int head = CellHead(cx, cy);
-  BugExtRec& e = Sim.BugExt[n];
+void ChainInsert(World& world, int n) {
+  const int cx = CellXOf(world, n), cy = CellYOf(world, n);
+  const int head = CellHead(world, cx, cy);
+  BugExtRec& e = world.BugExt[n];
   if (head > 0 && ValidLink(head)) {
-    Sim.BugExt[head].chainPrev = static_cast<int16_t>(n);
+    world.BugExt[head].chainPrev = static_cast<int16_t>(n);
     e.chainNext = static_cast<int16_t>(head);
   } else {
     e.chainNext = 0;
   }
   e.chainPrev = 0;
-  SetCellHead(cx, cy, n);
+  SetCellHead(world, cx, cy, n);
 }
 
-void ChainRemove(int n) {
-  const int cx = CellXOf(n), cy = CellYOf(n);
-  BugExtRec& e = Sim.BugExt[n];
+void ChainRemove(World& world, int n) {
+  const int cx = CellXOf(world, n), cy = CellYOf(world, n);
+  BugExtRec& e = world.BugExt[n];
   const int prev = e.chainPrev, next = e.chainNext;
   // Links outside 1..4000 can only come from a damaged table; they are treated
   // as chain ends so that no write leaves the tables.  The periodic rebuild
   // repairs whatever chain that leaves inconsistent.
   if (!ValidLink(prev)) {
     if (!ValidLink(next)) {
-      SetCellHead(cx, cy, 0);
+      SetCellHead(world, cx, cy, 0);
     } else {
-      SetCellHead(cx, cy, next);
-      Sim.BugExt[next].chainPrev = 0;
+      SetCellHead(world, cx, cy, next);
+      world.BugExt[next].chainPrev = 0;
     }
   } else if (!ValidLink(next)) {
-    Sim.BugExt[prev].chainNext = 0;
+    world.BugExt[prev].chainNext = 0;
   } else {
-    Sim.BugExt[prev].chainNext = static_cast<int16_t>(next);
-    Sim.BugExt[next].chainPrev = static_cast<int16_t>(prev);
+    world.BugExt[prev].chainNext = static_cast<int16_t>(next);
+    world.BugExt[next].chainPrev = static_cast<int16_t>(prev);
   }
   e.chainPrev = 0;
   e.chainNext = 0;
 }
 
-void RebuildCellIndex() {
+void RebuildCellIndex(World& world) {
   for (int i = 0; i < kCellCount; ++i) {
-    Sim.AltMap[i] &= 0xF0;
-    Sim.BugMap[i] = 0;
+    world.AltMap[i] &= 0xF0;
+    world.BugMap[i] = 0;
   }
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (Sim.Bugs[n].hp == 0) continue;
-    Sim.BugExt[n].chainPrev = 0;
-    Sim.BugExt[n].chainNext = 0;
-    ChainInsert(n);
+    if (world.Bugs[n].hp == 0) continue;
+    world.BugExt[n].chainPrev = 0;
+    world.BugExt[n].chainNext = 0;
+    ChainInsert(world, n);
   }
 }

@@ -1,15 +1,14 @@
 // Food regrowth: every 128 ticks each land cell may gain a few units up to a
 // ceiling that falls with the height of the ground; low ground grows faster.
 #include "program/random.h"
-#include "program/shell_state.h"
 #include "sim/simulation.h"
 
 uint8_t FoodCapacityOfLevel(int level) {
   return level <= 0 ? 0 : static_cast<uint8_t>(255 - 16 * (level - 1));
 }
 
-uint8_t FoodCapacity(int cx, int cy) {
-  return FoodCapacityOfLevel(TerrainAt(cx, cy));
+uint8_t FoodCapacity(World& world, int cx, int cy) {
+  return FoodCapacityOfLevel(TerrainAt(world, cx, cy));
 }
 
 namespace {
@@ -80,17 +79,17 @@ void RegrowCell(uint8_t& food, int ceiling, int a, RandomStream& rng) {
 
 }  // namespace
 
-void RegrowFood() {
+void RegrowFood(World& world) {
   {
     // The pass draws through a working copy of the generator, handed back
     // around the user-interface calls (which may draw).
-    RandomStream rng;
+    RandomStream rng(world.Rng);
     for (int x = 0; x < kWorldWidth; ++x) {
       const bool serviceColumn = x % 64 == 0;
       for (int y = 0; y < kWorldHeight; ++y) {
         const int i = CellIndexOf(x, y);
-        const int level = Sim.AltMap[i] >> 4;
-        if (level != 0) RegrowCell(Sim.FoodMap[i], FoodCapacityOfLevel(level), level / 4, rng);
+        const int level = world.AltMap[i] >> 4;
+        if (level != 0) RegrowCell(world.FoodMap[i], FoodCapacityOfLevel(level), level / 4, rng);
         if (serviceColumn && level != 0 && Display.serviceUserInterface) {
           rng.Store();
           Display.serviceUserInterface();
@@ -99,7 +98,7 @@ void RegrowFood() {
       }
     }
   }
-  // The working copy has gone back to Rng as it went out of scope, so the
+  // The working copy has gone back to world.Rng as it went out of scope, so the
   // redraw may draw too: nothing writes the generator after it.
-  if (Shell.ViewMode == 1 && Shell.GraphicsOn && Display.drawLiveMap) Display.drawLiveMap();
+  if (LiveMapShown() && Display.drawLiveMap) Display.drawLiveMap();
 }

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "program/random.h"
-#include "program/shell_state.h"
 #include "sim/bug_tick.h"
 #include "sim/live_counts.h"
 #include "sim/simulation.h"
@@ -18,17 +17,18 @@ constexpr int kMaxStoredGeneSum = 24;  // gene values 1..8 summing to at most 30
 // parent and whose diet differs from the father's; 0 if there is none.  A
 // first-generation hatch into a full table has no father's diet to differ
 // from, so it takes the oldest bug of any diet.
-int EvictionCandidate(int father, int mother) {
+int EvictionCandidate(World& world, int father, int mother) {
   const bool anyDiet = father <= 0 || mother <= 0;
-  const int fatherDiet = anyDiet ? -1 : DietOf(father);
+  const int fatherDiet = anyDiet ? -1 : DietOf(world, father);
   int best = 0;
   int32_t bestAge = 0;
   for (int n = 1; n <= kMaxBugs; ++n) {
-    const BugRec& b = Sim.Bugs[n];
+    const BugRec& b = world.Bugs[n];
     // Whether a bug may go differs from slot to slot without a pattern (its
     // diet above all), so it is not branched on: a bug that may not go
     // competes with age 0, and an age of 0 or less never wins.
-    const bool mayGo = (b.hp != 0) & (n != father) & (n != mother) & (DietOf(n) != fatherDiet);
+    const bool mayGo =
+        (b.hp != 0) & (n != father) & (n != mother) & (DietOf(world, n) != fatherDiet);
     const int32_t age = mayGo ? b.age : 0;
     if (age > bestAge) {
       best = n;
@@ -39,25 +39,25 @@ int EvictionCandidate(int father, int mother) {
 }
 
 // The lowest free slot, else the eviction candidate's, else 0.
-int FindSlot(int father, int mother) {
+int FindSlot(World& world, int father, int mother) {
   // Within a tick the live counts say at once whether the table is full, and
   // every slot below lowestFree is live (sim/live_counts.h).
-  LiveCounts& live = Live;
+  LiveCounts& live = world.Live;
   if (!live.inStep || live.total < kMaxBugs) {
     for (int n = live.inStep ? live.lowestFree : 1; n <= kMaxBugs; ++n) {
-      if (Sim.Bugs[n].hp != 0) continue;
+      if (world.Bugs[n].hp != 0) continue;
       if (live.inStep) live.lowestFree = n;
       return n;
     }
   }
-  const int evicted = EvictionCandidate(father, mother);
+  const int evicted = EvictionCandidate(world, father, mother);
   if (evicted == 0) return 0;
-  ChainRemove(evicted);
+  ChainRemove(world, evicted);
   // The evicted bug's slot is about to hold a different bug: it leaves like a
   // bug that dies, so the inspector does not go on following the newcomer.
-  Sim.Bugs[evicted].hp = 0;
-  NoteBugLeft(evicted);
-  if (evicted == Shell.TrackedBug) ReleaseTrackedBug(evicted);
+  world.Bugs[evicted].hp = 0;
+  NoteBugLeft(world, evicted);
+  if (evicted == TrackedBug()) ReleaseTrackedBug(world, evicted);
   return evicted;
 }
 
@@ -78,84 +78,86 @@ int RoundedPercent(int v) {
 }
 
 // Male with probability 1/2; a Carnivore is male only with probability 1/3.
-int DrawGender(int diet) {
-  return diet == kCarnivore ? RandomInt(3) == 0 : RandomInt(2) == 1;
+int DrawGender(World& world, int diet) {
+  return diet == kCarnivore ? RandomInt(world, 3) == 0 : RandomInt(world, 2) == 1;
 }
 
-int InheritGene4(int fromFather, int fromMother) {
-  int v = RandomInt(2) == 0 ? fromFather : fromMother;
-  if (RandomInt(5) == 0) v += RandomInt(3) - 1;
+int InheritGene4(World& world, int fromFather, int fromMother) {
+  int v = RandomInt(world, 2) == 0 ? fromFather : fromMother;
+  if (RandomInt(world, 5) == 0) v += RandomInt(world, 3) - 1;
   return Clamp(v, 0, 15);
 }
 
 // The first-generation search area (cells 0..125 x 0..90) has land.  Without
 // it the position search could never end; such a world gets no bug.
-bool SearchAreaHasLand() {
+bool SearchAreaHasLand(World& world) {
   for (int cx = 0; cx <= (16015 + 24) / 128; ++cx) {
     for (int cy = 0; cy <= (11535 + 24) / 128; ++cy) {
-      if (TerrainAt(cx, cy) > 0) return true;
+      if (TerrainAt(world, cx, cy) > 0) return true;
     }
   }
   return false;
 }
 
-void HatchFirstGeneration(int n) {
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+void HatchFirstGeneration(World& world, int n) {
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   int g[kGeneCount];
-  for (int& gene : g) gene = RandomInt(4) + 1;
+  for (int& gene : g) gene = RandomInt(world, 4) + 1;
   e.genes = PackGenes(g);
   e.visGene = static_cast<uint16_t>(g[5]);
 
   int colour[3] = {0, 0, 0};
-  colour[RandomInt(3)] = 3;
+  colour[RandomInt(world, 3)] = 3;
   e.traits = static_cast<uint16_t>(colour[0] << 4 | colour[1] << 2 | colour[2]);
   b.tint = static_cast<uint8_t>((3 * e.traits + 67) & 0xFF);
 
-  int diet = RandomInt(10) == 0 ? kCarnivore : kHerbivore;
-  if (RandomInt(500) == 0) diet = RandomInt(2) * 3;
+  int diet = RandomInt(world, 10) == 0 ? kCarnivore : kHerbivore;
+  if (RandomInt(world, 500) == 0) diet = RandomInt(world, 2) * 3;
   e.traits = static_cast<uint16_t>(e.traits | diet << 6);
-  e.genes = static_cast<uint16_t>(e.genes | DrawGender(diet) << 15);
-  const int hunger = RandomInt(16);
-  const int maturation = RandomInt(16);
+  e.genes = static_cast<uint16_t>(e.genes | DrawGender(world, diet) << 15);
+  const int hunger = RandomInt(world, 16);
+  const int maturation = RandomInt(world, 16);
   e.traits = static_cast<uint16_t>(e.traits | hunger << 8 | maturation << 12);
 
   int x, y;
   do {
-    x = RandomInt(16016) + 24;
-    y = RandomInt(11536) + 24;
-  } while (TerrainAt(x / 128, y / 128) == 0);
+    x = RandomInt(world, 16016) + 24;
+    y = RandomInt(world, 11536) + 24;
+  } while (TerrainAt(world, x / 128, y / 128) == 0);
   b.x = static_cast<uint16_t>(x);
   b.y = static_cast<uint16_t>(y);
 
-  b.heading = static_cast<uint8_t>(RandomInt(8));
-  ChainInsert(n);
-  b.hp = static_cast<uint8_t>(MaxHp(n));
-  b.energy = static_cast<int16_t>(RandomInt(101) + HungerLevel(n));
+  b.heading = static_cast<uint8_t>(RandomInt(world, 8));
+  ChainInsert(world, n);
+  b.hp = static_cast<uint8_t>(MaxHp(world, n));
+  b.energy = static_cast<int16_t>(RandomInt(world, 101) + HungerLevel(world, n));
   e.eggs = 0;
   e.target = 0;
-  b.age = RandomInt(1820);
+  b.age = RandomInt(world, 1820);
   e.action = kResting;
 }
 
-void HatchOffspring(int n, int father, int mother) {
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
-  const BugRec& fb = Sim.Bugs[father];
-  const BugRec& mb = Sim.Bugs[mother];
-  const BugExtRec& fe = Sim.BugExt[father];
-  const BugExtRec& me = Sim.BugExt[mother];
+void HatchOffspring(World& world, int n, int father, int mother) {
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
+  const BugRec& fb = world.Bugs[father];
+  const BugRec& mb = world.Bugs[mother];
+  const BugExtRec& fe = world.BugExt[father];
+  const BugExtRec& me = world.BugExt[mother];
 
-  const int fatherGenes[kGeneCount] = {GeneSTR(father), GeneCON(father), GeneDEX(father),
-                                       GeneINT(father), GeneSPD(father), GeneVIS(father)};
-  const int motherGenes[kGeneCount] = {GeneSTR(mother), GeneCON(mother), GeneDEX(mother),
-                                       GeneINT(mother), GeneSPD(mother), GeneVIS(mother)};
+  const int fatherGenes[kGeneCount] = {GeneSTR(world, father), GeneCON(world, father),
+                                       GeneDEX(world, father), GeneINT(world, father),
+                                       GeneSPD(world, father), GeneVIS(world, father)};
+  const int motherGenes[kGeneCount] = {GeneSTR(world, mother), GeneCON(world, mother),
+                                       GeneDEX(world, mother), GeneINT(world, mother),
+                                       GeneSPD(world, mother), GeneVIS(world, mother)};
   int g[kGeneCount];
   for (int i = 0; i < kGeneCount; ++i) {
-    g[i] = (RandomInt(2) == 0 ? fatherGenes[i] : motherGenes[i]) - 1;
+    g[i] = (RandomInt(world, 2) == 0 ? fatherGenes[i] : motherGenes[i]) - 1;
   }
   for (int& gene : g) {
-    if (RandomInt(10) == 0) gene += RandomInt(3) - 1;
+    if (RandomInt(world, 10) == 0) gene += RandomInt(world, 3) - 1;
     gene = Clamp(gene, 0, 7);
   }
   for (;;) {
@@ -164,7 +166,7 @@ void HatchOffspring(int n, int father, int mother) {
     if (sum <= kMaxStoredGeneSum) break;
     int i;
     do {
-      i = RandomInt(kGeneCount);
+      i = RandomInt(world, kGeneCount);
     } while (g[i] < 1);
     --g[i];
   }
@@ -174,28 +176,28 @@ void HatchOffspring(int n, int father, int mother) {
   int colour[3];
   for (int i = 0; i < 3; ++i) {
     const int shift = 4 - 2 * i;
-    colour[i] = ((RandomInt(2) == 0 ? fe.traits : me.traits) >> shift) & 3;
+    colour[i] = ((RandomInt(world, 2) == 0 ? fe.traits : me.traits) >> shift) & 3;
   }
   for (int& component : colour) {
-    if (RandomInt(40) == 0) component += RandomInt(3) - 1;
+    if (RandomInt(world, 40) == 0) component += RandomInt(world, 3) - 1;
     component = Clamp(component, 0, 3);
   }
   const int colourCode = colour[0] << 4 | colour[1] << 2 | colour[2];
   b.tint = static_cast<uint8_t>((3 * colourCode + 67) & 0xFF);
 
   int diet = (fe.traits >> 6) & 3;
-  if (RandomInt(100) == 0) diet = RandomInt(4);
-  if (Census.PopCarn < RoundedPercent(Census.PopHerb * Sim.Config.minHerbPercent) &&
-      RandomInt(20) == 0) {
+  if (RandomInt(world, 100) == 0) diet = RandomInt(world, 4);
+  if (world.Census.PopCarn < RoundedPercent(world.Census.PopHerb * world.Config.minHerbPercent) &&
+      RandomInt(world, 20) == 0) {
     diet = kCarnivore;
   }
-  if (Census.PopHerb < RoundedPercent(Census.PopCarn * Sim.Config.minCarnPercent) &&
-      RandomInt(20) == 0) {
+  if (world.Census.PopHerb < RoundedPercent(world.Census.PopCarn * world.Config.minCarnPercent) &&
+      RandomInt(world, 20) == 0) {
     diet = kHerbivore;
   }
-  const int gender = DrawGender(diet);
-  const int hunger = InheritGene4((fe.traits >> 8) & 15, (me.traits >> 8) & 15);
-  const int maturation = InheritGene4((fe.traits >> 12) & 15, (me.traits >> 12) & 15);
+  const int gender = DrawGender(world, diet);
+  const int hunger = InheritGene4(world, (fe.traits >> 8) & 15, (me.traits >> 8) & 15);
+  const int maturation = InheritGene4(world, (fe.traits >> 12) & 15, (me.traits >> 12) & 15);
   e.traits = static_cast<uint16_t>(colourCode | diet << 6 | hunger << 8 | maturation << 12);
   e.genes = static_cast<uint16_t>(e.genes | gender << 15);
 
@@ -203,8 +205,8 @@ void HatchOffspring(int n, int father, int mother) {
   b.y = static_cast<uint16_t>((fb.y + mb.y) / 2);
   b.heading = mb.heading;
 
-  ChainInsert(n);
-  b.hp = static_cast<uint8_t>(MaxHp(n));
+  ChainInsert(world, n);
+  b.hp = static_cast<uint8_t>(MaxHp(world, n));
   b.energy = 1000;
   e.eggs = 0;
   e.target = 0;
@@ -214,28 +216,29 @@ void HatchOffspring(int n, int father, int mother) {
 
 // The newborn in free slot n.  Out of line: HatchBug is inlined into the
 // bug tick's mating step, where the rare rest of a hatch would only take room.
-[[gnu::noinline]] void HatchInto(int n, int father, int mother) {
+[[gnu::noinline]] void HatchInto(World& world, int n, int father, int mother) {
   // A fresh record: links cleared, reserved bytes zero.
-  std::memset(static_cast<void*>(&Sim.Bugs[n]), 0, sizeof(BugRec));
-  std::memset(static_cast<void*>(&Sim.BugExt[n]), 0, sizeof(BugExtRec));
+  std::memset(static_cast<void*>(&world.Bugs[n]), 0, sizeof(BugRec));
+  std::memset(static_cast<void*>(&world.BugExt[n]), 0, sizeof(BugExtRec));
   if (father <= 0 || mother <= 0) {
-    HatchFirstGeneration(n);
+    HatchFirstGeneration(world, n);
   } else {
-    HatchOffspring(n, father, mother);
+    HatchOffspring(world, n, father, mother);
   }
-  NoteBugHatched(n);
+  NoteBugHatched(world, n);
 }
 
 }  // namespace
 
-void HatchBug(int father, int mother) {
+void HatchBug(World& world, int father, int mother) {
   // Parents are bug numbers; anything above 4000 is no bug, and no hatch.
   if (father > kMaxBugs || mother > kMaxBugs) {
-    RunCensus();
+    RunCensus(world);
     return;
   }
   const bool firstGeneration = father <= 0 || mother <= 0;
-  const int n = (!firstGeneration || SearchAreaHasLand()) ? FindSlot(father, mother) : 0;
-  if (n > 0) HatchInto(n, father, mother);
-  RunCensus();
+  const int n =
+      (!firstGeneration || SearchAreaHasLand(world)) ? FindSlot(world, father, mother) : 0;
+  if (n > 0) HatchInto(world, n, father, mother);
+  RunCensus(world);
 }

@@ -1,4 +1,4 @@
-// The live counts of the bug table (Live): the full count, the stretch of
+// The live counts of the bug table (world.Live): the full count, the stretch of
 // a tick in which they are kept in step with the tables, and the updates that
 // keep them so.  Internal to the simulation.
 //
@@ -15,8 +15,8 @@
 
 #include "sim/world.h"
 
-// Live bugs of each diet over the whole table (slots 1..4000).
-void CountLiveBugs(int32_t byDiet[4]);
+// world.Live bugs of each diet over the whole table (slots 1..4000).
+void CountLiveBugs(World& world, int32_t byDiet[4]);
 
 // While it exists the live counts are in step: it counts them afresh when it
 // is made and stops using them when it goes, also when an exception leaves
@@ -25,26 +25,29 @@ class LiveCountsInStep {
  public:
   // Out of line: with the count inlined into RunSimulationTick the compiler
   // no longer inlines the bug tick there, which costs more than the count.
-  [[gnu::noinline]] LiveCountsInStep();
+  [[gnu::noinline]] explicit LiveCountsInStep(World& world);
   ~LiveCountsInStep();
   LiveCountsInStep(const LiveCountsInStep&) = delete;
   LiveCountsInStep& operator=(const LiveCountsInStep&) = delete;
+
+ private:
+  World& world_;
 };
 
 // Slot n's bug has just left the table (its hp became 0); its diet is still
 // in its record.
-inline void NoteBugLeft(int n) {
-  LiveCounts& live = Live;
+inline void NoteBugLeft(World& world, int n) {
+  LiveCounts& live = world.Live;
   if (!live.inStep) return;
-  --live.byDiet[DietOf(n)];
+  --live.byDiet[DietOf(world, n)];
   --live.total;
   if (n < live.lowestFree) live.lowestFree = n;
 }
 
 // Slot n, which was free, has just been hatched into.
-inline void NoteBugHatched(int n) {
-  LiveCounts& live = Live;
+inline void NoteBugHatched(World& world, int n) {
+  LiveCounts& live = world.Live;
   if (!live.inStep) return;
-  ++live.byDiet[DietOf(n)];
+  ++live.byDiet[DietOf(world, n)];
   ++live.total;
 }

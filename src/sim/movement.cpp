@@ -4,14 +4,13 @@
 #include <cstdlib>
 
 #include "program/random.h"
-#include "program/shell_state.h"
 #include "sim/bug_tick.h"
 #include "sim/simulation.h"
 
-int HeadingToward(int dx, int dy) {
+int HeadingToward(World& world, int dx, int dy) {
   dx = static_cast<int16_t>(dx);
   dy = static_cast<int16_t>(dy);
-  int h = RandomInt(8);  // always drawn; the result only when dx = dy = 0
+  int h = RandomInt(world, 8);  // always drawn; the result only when dx = dy = 0
   if (dy < 0) h = 0;
   if (dx > 0) h = 2;
   if (dy > 0) h = 4;
@@ -28,8 +27,8 @@ int HeadingToward(int dx, int dy) {
   return h;
 }
 
-int HeadingAway(int dx, int dy) {
-  return (HeadingToward(dx, dy) + 4) & 7;
+int HeadingAway(World& world, int dx, int dy) {
+  return (HeadingToward(world, dx, dy) + 4) & 7;
 }
 
 namespace {
@@ -79,7 +78,7 @@ void HitEdge(BugRec& b, BugExtRec& e, RandomStream& rng) {
 
 // The display may use the generator, so it gets it handed back for the call.
 void RepaintLiveMapCell(int cx, int cy, RandomStream& rng) {
-  if (Shell.ViewMode == 1 && Shell.GraphicsOn && Display.repaintLiveMapCell) {
+  if (LiveMapShown() && Display.repaintLiveMapCell) {
     rng.Store();
     Display.repaintLiveMapCell(cx, cy);
     rng.Load();
@@ -88,15 +87,15 @@ void RepaintLiveMapCell(int cx, int cy, RandomStream& rng) {
 
 }  // namespace
 
-void MoveBug(TickContext& c) {
-  RandomStream rng;
-  MoveBug(c, rng);
+void MoveBug(World& world, TickContext& c) {
+  RandomStream rng(world.Rng);
+  MoveBug(world, c, rng);
 }
 
-void MoveBug(TickContext& c, RandomStream& rng) {
+void MoveBug(World& world, TickContext& c, RandomStream& rng) {
   const int n = c.n;
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   if (b.energy > 0) --b.energy;
 
   // Most steps stay inside the bug's own land cell and the playable range.
@@ -107,25 +106,22 @@ void MoveBug(TickContext& c, RandomStream& rng) {
     const unsigned heading = b.heading;
     const int x = b.x, y = b.y;
     if (heading < 8) {
-      const unsigned gene = (Sim.BugExt[n].genes >> 12) & 7;
+      const unsigned gene = (world.BugExt[n].genes >> 12) & 7;
       const int nx = x + kSteps.x[gene][heading], ny = y + kSteps.y[gene][heading];
       const bool inRange = static_cast<unsigned>(nx - kMinPos) <= kMaxPosX - kMinPos &&
                            static_cast<unsigned>(ny - kMinPos) <= kMaxPosY - kMinPos;
       // nx is in x's cell and inside the range, so the start cell is inside the grid.
       if (inRange && ((nx ^ x) | (ny ^ y)) < 128 &&
-          (Sim.AltMap[CellIndexOf(x / 128, y / 128)] >> 4) != 0) {
+          (world.AltMap[CellIndexOf(x / 128, y / 128)] >> 4) != 0) {
         b.x = static_cast<uint16_t>(nx);
         b.y = static_cast<uint16_t>(ny);
-        if (n == Shell.TrackedBug) {
-          Shell.ViewX = static_cast<int16_t>(nx / 4);
-          Shell.ViewY = static_cast<int16_t>(ny / 4);
-        }
+        if (n == TrackedBug() && Display.followTrackedBug) Display.followTrackedBug(nx, ny);
         return;
       }
     }
   }
 
-  const int s = Speed(n);
+  const int s = Speed(world, n);
   const int r = DiagonalStep(s);
   const int x = b.x, y = b.y;
   int nx = x, ny = y;
@@ -138,7 +134,7 @@ void MoveBug(TickContext& c, RandomStream& rng) {
     nx = kMaxPosX;
     HitEdge(b, e, rng);
   }
-  if (TerrainAt(nx / 128, y / 128) == 0) {
+  if (TerrainAt(world, nx / 128, y / 128) == 0) {
     nx = x;
     b.heading = static_cast<uint8_t>(rng.Int(8));
   }
@@ -151,14 +147,14 @@ void MoveBug(TickContext& c, RandomStream& rng) {
     ny = kMaxPosY;
     HitEdge(b, e, rng);
   }
-  if (TerrainAt(x / 128, ny / 128) == 0) {
+  if (TerrainAt(world, x / 128, ny / 128) == 0) {
     ny = y;
     b.heading = static_cast<uint8_t>(rng.Int(8));
   }
 
   // Food pull: a bug on richer ground may turn back from poorer ground.
-  const int here = Sim.FoodMap[CellIndexOf(x / 128, y / 128)];  // the start cell
-  const int there = Sim.FoodMap[CellIndexOf(nx / 128, ny / 128)];
+  const int here = world.FoodMap[CellIndexOf(x / 128, y / 128)];  // the start cell
+  const int there = world.FoodMap[CellIndexOf(nx / 128, ny / 128)];
   if (here > there && rng.Int(4) == 0 && there < 2 * c.intel + 4) {
     nx = x;
     ny = y;
@@ -167,19 +163,16 @@ void MoveBug(TickContext& c, RandomStream& rng) {
   }
 
   if (nx / 128 != x / 128 || ny / 128 != y / 128) {
-    ChainRemove(n);
+    ChainRemove(world, n);
     RepaintLiveMapCell(x / 128, y / 128, rng);
     b.x = static_cast<uint16_t>(nx);
     b.y = static_cast<uint16_t>(ny);
-    ChainInsert(n);
+    ChainInsert(world, n);
     if (b.hp > 0) RepaintLiveMapCell(nx / 128, ny / 128, rng);
   } else {
     b.x = static_cast<uint16_t>(nx);
     b.y = static_cast<uint16_t>(ny);
   }
 
-  if (n == Shell.TrackedBug) {
-    Shell.ViewX = static_cast<int16_t>(b.x / 4);
-    Shell.ViewY = static_cast<int16_t>(b.y / 4);
-  }
+  if (n == TrackedBug() && Display.followTrackedBug) Display.followTrackedBug(b.x, b.y);
 }

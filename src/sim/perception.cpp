@@ -14,9 +14,9 @@ int16_t ChebyshevDistance(int32_t dx, int32_t dy) {
   return static_cast<int16_t>(ax > ay ? ax : ay);
 }
 
-int BugDistance(int n, int t) {
-  const BugRec& a = Sim.Bugs[n];
-  const BugRec& b = Sim.Bugs[t];
+int BugDistance(World& world, int n, int t) {
+  const BugRec& a = world.Bugs[n];
+  const BugRec& b = world.Bugs[t];
   return ChebyshevDistance(static_cast<int16_t>(b.x - a.x), static_cast<int16_t>(b.y - a.y));
 }
 
@@ -48,7 +48,7 @@ uint64_t Load8(const uint8_t* p) {
 // y inner) is bit order.  A column's cells are adjacent in the maps, so each
 // column is read as one 8-byte word of each map and its heads are tested all
 // at once.
-uint64_t OccupiedCells(int x0, int x1, int y0, int y1) {
+uint64_t OccupiedCells(World& world, int x0, int x1, int y0, int y1) {
   constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
   constexpr uint64_t kLowNibbles = 0x0F0F0F0F0F0F0F0Full;
   constexpr uint64_t kByteLows = 0x0101010101010101ull;
@@ -61,7 +61,8 @@ uint64_t OccupiedCells(int x0, int x1, int y0, int y1) {
     // The word is taken from inside the maps; off is where row y0 is in it.
     const int start = first < kCellCount - 8 ? first : kCellCount - 8;
     const int off = first - start;
-    const uint64_t heads = (Load8(Sim.AltMap + start) & kLowNibbles) | Load8(Sim.BugMap + start);
+    const uint64_t heads =
+        (Load8(world.AltMap + start) & kLowNibbles) | Load8(world.BugMap + start);
     const uint64_t nonZero = ((((heads & kLow7) + kLow7) | heads) >> 7) & kByteLows;
     const uint64_t column = ((nonZero * kGather) >> 56 >> off) & rows;
     cells |= column << (8 * (x - x0));
@@ -71,9 +72,9 @@ uint64_t OccupiedCells(int x0, int x1, int y0, int y1) {
 
 }  // namespace
 
-int FindNearestBug(int n) {
-  const BugRec& self = Sim.Bugs[n];
-  const int vision = VisionRange(n);
+int FindNearestBug(World& world, int n) {
+  const BugRec& self = world.Bugs[n];
+  const int vision = VisionRange(world, n);
   const int r = vision / 128;
   const int cx = self.x / 128, cy = self.y / 128;
   const int x0 = cx - r < 0 ? 0 : cx - r;
@@ -82,7 +83,7 @@ int FindNearestBug(int n) {
   const int y1 = cy + r > kWorldHeight - 1 ? kWorldHeight - 1 : cy + r;
   // Only a position outside the world leaves no cell to search.
   if (x0 > x1 || y0 > y1) return 0;
-  uint64_t cells = OccupiedCells(x0, x1, y0, y1);
+  uint64_t cells = OccupiedCells(world, x0, x1, y0, y1);
   const int base = CellIndexOf(x0, y0);
 
   // A bug is taken when it is nearer than both the vision range and every bug
@@ -97,7 +98,7 @@ int FindNearestBug(int n) {
   // another, then the rest of the few longer chains.
   const int sx = self.x, sy = self.y;
   auto keyOf = [&](int u, uint64_t place) {
-    const BugRec& other = Sim.Bugs[u];
+    const BugRec& other = world.Bugs[u];
     const int d =
         ChebyshevDistance(static_cast<int16_t>(other.x - sx), static_cast<int16_t>(other.y - sy));
     const uint64_t passed = static_cast<uint64_t>((u == n) | (other.hp == 0)) << 16;
@@ -113,11 +114,11 @@ int FindNearestBug(int n) {
     const int bit = std::countr_zero(cells);
     cells &= cells - 1;
     const int cell = base + (bit >> 3) * kWorldHeight + (bit & 7);
-    const int u = ((Sim.AltMap[cell] & 0x0F) << 8) | Sim.BugMap[cell];
+    const int u = ((world.AltMap[cell] & 0x0F) << 8) | world.BugMap[cell];
     if (!ValidLink(u)) continue;  // a head above 4000: only in a damaged table
     const uint64_t key = keyOf(u, static_cast<uint64_t>(bit) << kKeyCellShift);
     best = key < best ? key : best;
-    const int next = Sim.BugExt[u].chainNext;
+    const int next = world.BugExt[u].chainNext;
     second[seconds] = static_cast<int16_t>(next);
     secondCell[seconds] = static_cast<uint8_t>(bit);
     seconds += ValidLink(next);
@@ -129,7 +130,7 @@ int FindNearestBug(int n) {
     for (int link = 1; link < 200 && ValidLink(u); ++link) {
       const uint64_t key = keyOf(u, cellPlace | static_cast<uint64_t>(link) << kKeyLinkShift);
       best = key < best ? key : best;
-      u = Sim.BugExt[u].chainNext;
+      u = world.BugExt[u].chainNext;
     }
   }
   return static_cast<int>(best & kKeyBugMask);
@@ -137,38 +138,40 @@ int FindNearestBug(int n) {
 
 namespace {
 
-bool IsAdult(int n) {
-  return Sim.Bugs[n].age >= Maturation(n);
+bool IsAdult(World& world, int n) {
+  return world.Bugs[n].age >= Maturation(world, n);
 }
 
 }  // namespace
 
-void Perceive(TickContext& c) {
+void Perceive(World& world, TickContext& c) {
   const int n = c.n;
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   const int diet = c.diet;
-  const int gender = GenderOf(n);
+  const int gender = GenderOf(world, n);
   // What decides whether the bug may court depends on the bug alone, and
   // hunting changes none of it; a bug that neither hunts nor may court has no
   // use for the nearest bug, and the search draws nothing, so it is skipped.
   const bool hunts = (diet & 2) != 0;
-  const bool mayCourt = (gender == 1 || (diet == kCarnivore && EggFertile(n))) && IsAdult(n);
+  const bool mayCourt =
+      (gender == 1 || (diet == kCarnivore && EggFertile(world, n))) && IsAdult(world, n);
   if (!hunts && !mayCourt) return;
-  const int u = FindNearestBug(n);
+  const int u = FindNearestBug(world, n);
   if (u == 0) return;
-  const int uDiet = DietOf(u);
-  const int uGender = GenderOf(u);
+  const int uDiet = DietOf(world, u);
+  const int uGender = GenderOf(world, u);
 
   if (hunts) {
-    if ((b.energy < c.hunger || RandomInt(32) == 0) &&
-        (uDiet == kAbnormal || uDiet == kHerbivore || RandomInt(4) == 0 || b.energy < 100) &&
+    if ((b.energy < c.hunger || RandomInt(world, 32) == 0) &&
+        (uDiet == kAbnormal || uDiet == kHerbivore || RandomInt(world, 4) == 0 || b.energy < 100) &&
         (uDiet != diet || uGender == gender)) {
       e.target = static_cast<int16_t>(u);
       e.action = kAttacking;
-      if (BugDistance(n, u) <= VisionRange(u) && RandomInt(20) < GeneINT(u)) {
-        Sim.BugExt[u].target = static_cast<int16_t>(n);
-        Sim.BugExt[u].action = kFleeing;
+      if (BugDistance(world, n, u) <= VisionRange(world, u) &&
+          RandomInt(world, 20) < GeneINT(world, u)) {
+        world.BugExt[u].target = static_cast<int16_t>(n);
+        world.BugExt[u].action = kFleeing;
       }
     }
   }
@@ -178,13 +181,13 @@ void Perceive(TickContext& c) {
   if (!mayCourt || uGender == gender || uDiet != diet) return;
   bool court;
   if (c.intel <= 2) {
-    court = RandomInt(2) == 0;
+    court = RandomInt(world, 2) == 0;
   } else if (c.intel <= 4) {
     court = true;
   } else if (c.intel <= 7) {
-    court = IsAdult(u);
+    court = IsAdult(world, u);
   } else {
-    court = EggFertile(u) || (uGender == 1 && IsAdult(u));
+    court = EggFertile(world, u) || (uGender == 1 && IsAdult(world, u));
   }
   if (court) {
     e.target = static_cast<int16_t>(u);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "program/shell_state.h"
 #include "sim/simulation.h"
 
 namespace {
@@ -44,31 +43,27 @@ int SandboxTerrainLevel(int cx, int cy, uint32_t seed) {
   return level > 15 ? 15 : level;
 }
 
-void BuildSandboxWorld(const TerrainFunction& levelAt) {
-  ResetSimState();
-  ResetCensusState();
+void BuildSandboxWorld(World& world, const TerrainFunction& levelAt) {
+  ResetWorld(world);
   for (int cx = 0; cx < kWorldWidth; ++cx) {
     for (int cy = 0; cy < kWorldHeight; ++cy) {
       int level = levelAt(cx, cy);
       level = level < 0 ? 0 : (level > 15 ? 15 : level);
       const int i = CellIndexOf(cx, cy);
-      Sim.AltMap[i] = static_cast<uint8_t>(level << 4);
-      Sim.FoodMap[i] = FoodCapacityOfLevel(level);
+      world.AltMap[i] = static_cast<uint8_t>(level << 4);
+      world.FoodMap[i] = FoodCapacityOfLevel(level);
     }
   }
-  Shell.TickCount = 0;
-  Shell.TrackedBug = 0;
-  Shell.GraphicsOn = false;
 }
 
-void BuildSandboxWorld(const uint8_t levels[]) {
-  BuildSandboxWorld([levels](int cx, int cy) { return levels[CellIndexOf(cx, cy)]; });
+void BuildSandboxWorld(World& world, const uint8_t levels[]) {
+  BuildSandboxWorld(world, [levels](int cx, int cy) { return levels[CellIndexOf(cx, cy)]; });
 }
 
-void HatchFirstBugs(int count) {
-  for (int i = 0; i < count; ++i) HatchBug(0, 0);
+void HatchFirstBugs(World& world, int count) {
+  for (int i = 0; i < count; ++i) HatchBug(world, 0, 0);
 }
 
-void RunSandboxTicks(int count) {
-  for (int i = 0; i < count; ++i) RunSimulationTick();
+void RunSandboxTicks(World& world, int count) {
+  for (int i = 0; i < count; ++i) RunSimulationTick(world);
 }

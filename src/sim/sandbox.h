@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "sim/world.h"
+
 // Terrain level 0..15 of a cell.
 using TerrainFunction = std::function<int(int cx, int cy)>;
 
@@ -16,11 +18,11 @@ int SandboxTerrainLevel(int cx, int cy, uint32_t seed);
 // Resets the simulation and census state, lays the terrain (chain heads 0),
 // puts every land cell's food at its ceiling and sets TickCount and
 // TrackedBug to 0.  Graphics are switched off, so nothing draws.
-void BuildSandboxWorld(const TerrainFunction& levelAt);
-void BuildSandboxWorld(const uint8_t levels[]);  // 45000 levels, index x * 180 + y
+void BuildSandboxWorld(World& world, const TerrainFunction& levelAt);
+void BuildSandboxWorld(World& world, const uint8_t levels[]);  // 45000 levels, index x * 180 + y
 
 // Hatches count first-generation bugs (each hatch runs the census).
-void HatchFirstBugs(int count);
+void HatchFirstBugs(World& world, int count);
 
 // Runs count ticks of the main loop's simulation part.
-void RunSandboxTicks(int count);
+void RunSandboxTicks(World& world, int count);

@@ -1,10 +1,13 @@
-// The data the whole simulation works on: the three world grids, the two bug
-// tables, the per-cell chains, the gene and trait encodings and the
-// user-editable parameters.  The byte layouts here are also the layout of the
-// saved file, so the record fields and their widths must not change.
+// The world the simulation works on: the three grids, the two bug tables, the
+// per-cell chains, the gene and trait encodings, the user-editable parameters,
+// the clock, the census and the generator, in one object.  The byte layouts here are also the
+// layout of the saved file, so the record fields and their widths must not change.
 #pragma once
 
 #include <cstdint>
+
+#include "program/random.h"
+#include "sim/census_state.h"
 
 constexpr int kWorldWidth = 250;                        // cells, west to east
 constexpr int kWorldHeight = 180;                       // cells, north to south
@@ -72,11 +75,7 @@ static_assert(sizeof(SimConfig) == 32, "SimConfig is 16 words of the saved file"
 // slot is.  Derived from the tables and never saved: RunSimulationTick counts
 // them afresh when a tick starts and the simulation's own writes keep them in
 // step until the tick's census (sim/live_counts.h); outside that stretch
-// `inStep` is false and nothing reads them.  Reset with the simulation
-// (ResetSimState), but an object of its own rather than a field of SimState:
-// the compiler tracks which functions write a global object as a whole, and
-// were the hatch and DamageBug to write into Sim, the inlined bug tick would
-// have to reload Sim.Bugs and Sim.BugExt after every call it makes.
+// `inStep` is false and nothing reads them.
 struct LiveCounts {
   bool inStep = false;
   int32_t byDiet[4] = {};  // by Diet code
@@ -86,7 +85,7 @@ struct LiveCounts {
 
 // Under AddressSanitizer the five world blocks are allocations of their own,
 // so that an index past the end of one block is caught rather than landing in
-// the next; otherwise they are fixed storage inside Sim (see SimState).
+// the next; otherwise they are fixed storage inside the World.
 #if defined(__SANITIZE_ADDRESS__)
 #define LARVIUM_WORLD_BLOCKS_ON_HEAP 1
 #elif defined(__has_feature)
@@ -95,18 +94,25 @@ struct LiveCounts {
 #endif
 #endif
 
-// The world blocks and the simulation's own globals.  The five blocks live
-// until the program ends.  They are fixed storage rather than allocations:
-// the bug loop then addresses them directly, where through pointers it would
-// reload a pointer after every byte store (a byte store may change any
-// object), and that alone made the loop about 5% slower.
-struct SimState {
+// Everything a world is: the grids, the bug tables, the parameters, the clock,
+// the census and the random generator.  The simulation, world generation, the
+// saved file and the experiment outputs work on a World passed to them; the
+// program holds one (the shell's), and a test or a tool may hold several.
+//
+// The five blocks are plain arrays inside the object rather than allocations:
+// the bug loop then addresses them at fixed offsets from the one register that
+// holds the world, where through pointers it would reload a pointer after
+// every byte store (a byte store may change any object), and that alone made
+// the loop about 5% slower.  A World is large (about 280 KB): hold it in
+// static storage or on the heap, not on the stack.
+struct World {
 #ifdef LARVIUM_WORLD_BLOCKS_ON_HEAP
   uint8_t* AltMap = nullptr;
   uint8_t* FoodMap = nullptr;
   uint8_t* BugMap = nullptr;
   BugRec* Bugs = nullptr;
   BugExtRec* BugExt = nullptr;
+  ~World();
 #else
   alignas(64) uint8_t AltMap[kCellCount];   // bits 7..4 terrain level, 3..0 chain head bits 11..8
   alignas(64) uint8_t FoodMap[kCellCount];  // food units
@@ -116,20 +122,43 @@ struct SimState {
 #endif
   SimConfig Config = {};
   uint16_t BugTickCount = 0;  // +1 per BugTick call, wrapping (saved)
-};
+  // Ticks since the world was created (saved).  Unsigned, so that a run past
+  // 2^31 ticks counts on and every rule that takes it modulo a power of two
+  // keeps its rhythm; it wraps to 0 after 2^32 ticks (over seven years at 18.2
+  // ticks a second), which keeps that rhythm too.  The file holds the same four
+  // bytes either way.
+  uint32_t TickCount = 0;
+  LiveCounts Live;
+  CensusState Census;
+  RandomState Rng;
+  int16_t SeaLevel = 0;                // flood level of the accepted terrain (saved)
+  uint8_t TileVariation[16][16] = {};  // terrain tile shade, [cell x mod 16][cell y mod 16], 0..14
 
-extern SimState Sim;
-extern LiveCounts Live;
+  World() = default;
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+};
 
 // Makes the five blocks ready, in the order AltMap, FoodMap, BugMap, Bugs,
 // BugExt; returns false when one cannot be had (the caller ends with code
-// 203).  Fixed storage is always there; only a sanitizer build allocates.
-bool AllocateWorldBlocks();
-// Allocates the blocks if needed and clears them and the simulation globals;
-// SimConfig gets the new-world values.  For start-up and tests.
-void ResetSimState();
+// 203).  Fixed storage is always there; only a sanitizer build allocates, and
+// a block it allocates starts cleared.
+bool AllocateWorldBlocks(World& world);
+// The one reset of a world: the blocks (allocated if needed) cleared, the
+// parameters at their new-world values, the counters, the census, the sea
+// level and the tile shades at their start.  The generator is left as it is:
+// seeding it is its reset.
+void ResetWorld(World& world);
+// Makes `to` the same world as `from`, byte for byte (the blocks of `to`
+// allocated if needed).
+void CopyWorldInto(World& to, const World& from);
 // The new-world values of SimConfig.
 SimConfig DefaultSimConfig();
+
+// One draw from the world's generator: uniform in 0..n-1 (see RandomIntOf).
+inline int RandomInt(World& world, int n) {
+  return RandomIntOf(world.Rng, n);
+}
 
 inline int CellIndexOf(int cx, int cy) {
   return cx * kWorldHeight + cy;
@@ -139,90 +168,91 @@ inline bool CellInside(int cx, int cy) {
 }
 
 // Terrain level 0..15 of a cell; 0 (water) outside the grid.
-inline int TerrainAt(int cx, int cy) {
-  return CellInside(cx, cy) ? Sim.AltMap[CellIndexOf(cx, cy)] >> 4 : 0;
+inline int TerrainAt(const World& world, int cx, int cy) {
+  return CellInside(cx, cy) ? world.AltMap[CellIndexOf(cx, cy)] >> 4 : 0;
 }
 // Head bug of a cell's chain, 0..4095; 0 outside the grid.
-inline int CellHead(int cx, int cy) {
+inline int CellHead(const World& world, int cx, int cy) {
   if (!CellInside(cx, cy)) return 0;
   int i = CellIndexOf(cx, cy);
-  return ((Sim.AltMap[i] & 0x0F) << 8) | Sim.BugMap[i];
+  return ((world.AltMap[i] & 0x0F) << 8) | world.BugMap[i];
 }
-inline void SetCellHead(int cx, int cy, int n) {
+inline void SetCellHead(World& world, int cx, int cy, int n) {
   if (!CellInside(cx, cy)) return;
   int i = CellIndexOf(cx, cy);
-  Sim.AltMap[i] = static_cast<uint8_t>((Sim.AltMap[i] & 0xF0) | ((n >> 8) & 0x0F));
-  Sim.BugMap[i] = static_cast<uint8_t>(n & 0xFF);
+  world.AltMap[i] = static_cast<uint8_t>((world.AltMap[i] & 0xF0) | ((n >> 8) & 0x0F));
+  world.BugMap[i] = static_cast<uint8_t>(n & 0xFF);
 }
 
-inline bool BugLive(int n) {
-  return n >= 1 && n <= kMaxBugs && Sim.Bugs[n].hp > 0;
+inline bool BugLive(const World& world, int n) {
+  return n >= 1 && n <= kMaxBugs && world.Bugs[n].hp > 0;
 }
 
 // Gene accessors (values 1..8), gender (1 male), diet (0..3).
-inline int GeneSTR(int n) {
-  return (Sim.BugExt[n].genes & 7) + 1;
+inline int GeneSTR(const World& world, int n) {
+  return (world.BugExt[n].genes & 7) + 1;
 }
-inline int GeneCON(int n) {
-  return ((Sim.BugExt[n].genes >> 3) & 7) + 1;
+inline int GeneCON(const World& world, int n) {
+  return ((world.BugExt[n].genes >> 3) & 7) + 1;
 }
-inline int GeneDEX(int n) {
-  return ((Sim.BugExt[n].genes >> 6) & 7) + 1;
+inline int GeneDEX(const World& world, int n) {
+  return ((world.BugExt[n].genes >> 6) & 7) + 1;
 }
-inline int GeneINT(int n) {
-  return ((Sim.BugExt[n].genes >> 9) & 7) + 1;
+inline int GeneINT(const World& world, int n) {
+  return ((world.BugExt[n].genes >> 9) & 7) + 1;
 }
-inline int GeneSPD(int n) {
-  return ((Sim.BugExt[n].genes >> 12) & 7) + 1;
+inline int GeneSPD(const World& world, int n) {
+  return ((world.BugExt[n].genes >> 12) & 7) + 1;
 }
-inline int GeneVIS(int n) {
-  return (Sim.BugExt[n].visGene & 7) + 1;
+inline int GeneVIS(const World& world, int n) {
+  return (world.BugExt[n].visGene & 7) + 1;
 }
-inline int GenderOf(int n) {
-  return Sim.BugExt[n].genes >> 15;
+inline int GenderOf(const World& world, int n) {
+  return world.BugExt[n].genes >> 15;
 }
-inline int DietOf(int n) {
-  return (Sim.BugExt[n].traits >> 6) & 3;
+inline int DietOf(const World& world, int n) {
+  return (world.BugExt[n].traits >> 6) & 3;
 }
-inline int ColourCodeOf(int n) {
-  return Sim.BugExt[n].traits & 63;
+inline int ColourCodeOf(const World& world, int n) {
+  return world.BugExt[n].traits & 63;
 }
-inline int HungerGeneOf(int n) {
-  return (Sim.BugExt[n].traits >> 8) & 15;
+inline int HungerGeneOf(const World& world, int n) {
+  return (world.BugExt[n].traits >> 8) & 15;
 }
-inline int MaturationGeneOf(int n) {
-  return (Sim.BugExt[n].traits >> 12) & 15;
+inline int MaturationGeneOf(const World& world, int n) {
+  return (world.BugExt[n].traits >> 12) & 15;
 }
 
 // Derived quantities, recomputed on each use.
-inline int32_t MaxHp(int n) {
+inline int32_t MaxHp(const World& world, int n) {
   static constexpr int8_t kConHp[8] = {2, 3, 4, 6, 8, 9, 10, 12};
-  return GeneSTR(n) / 2 + kConHp[GeneCON(n) - 1] + 1;
+  return GeneSTR(world, n) / 2 + kConHp[GeneCON(world, n) - 1] + 1;
 }
 // The least MaxEnergy of any bug (CON 1).
 constexpr int kLeastMaxEnergy = 800 + 8200;
-inline int MaxEnergy(int n) {
-  return 800 * GeneCON(n) + 8200;
+inline int MaxEnergy(const World& world, int n) {
+  return 800 * GeneCON(world, n) + 8200;
 }
-inline int HungerLevel(int n) {
-  int h = 200 * HungerGeneOf(n) + 2200;
-  int cap = MaxEnergy(n) - 1000;
+inline int HungerLevel(const World& world, int n) {
+  int h = 200 * HungerGeneOf(world, n) + 2200;
+  int cap = MaxEnergy(world, n) - 1000;
   return h < cap ? h : cap;
 }
-inline int Maturation(int n) {
-  return 91 * MaturationGeneOf(n) + 728;
+inline int Maturation(const World& world, int n) {
+  return 91 * MaturationGeneOf(world, n) + 728;
 }
-inline int Speed(int n) {
-  return 2 * GeneSPD(n) + 4;
+inline int Speed(const World& world, int n) {
+  return 2 * GeneSPD(world, n) + 4;
 }
-inline int VisionRange(int n) {
-  return 32 * GeneVIS(n) + 128;
+inline int VisionRange(const World& world, int n) {
+  return 32 * GeneVIS(world, n) + 128;
 }
-inline int IncubationOf(int n) {
-  return Sim.Config.incubation[DietOf(n)];
+inline int IncubationOf(const World& world, int n) {
+  return world.Config.incubation[DietOf(world, n)];
 }
-inline int GeneSum(int n) {
-  return GeneSTR(n) + GeneCON(n) + GeneDEX(n) + GeneINT(n) + GeneSPD(n) + GeneVIS(n);
+inline int GeneSum(const World& world, int n) {
+  return GeneSTR(world, n) + GeneCON(world, n) + GeneDEX(world, n) + GeneINT(world, n) +
+         GeneSPD(world, n) + GeneVIS(world, n);
 }
 
 // The egg counter.  `eggs` is an 8-bit field of the saved record, but the
@@ -242,17 +272,17 @@ inline int EggThresholdFor(int incubation) {
   const int k = EggScaleFor(incubation);
   return (incubation + k - 1) / k;
 }
-inline int EggScale(int n) {
-  return EggScaleFor(IncubationOf(n));
+inline int EggScale(const World& world, int n) {
+  return EggScaleFor(IncubationOf(world, n));
 }
-inline int EggThreshold(int n) {
-  return EggThresholdFor(IncubationOf(n));
+inline int EggThreshold(const World& world, int n) {
+  return EggThresholdFor(IncubationOf(world, n));
 }
-inline bool EggFertile(int n) {
-  return Sim.BugExt[n].eggs >= EggThreshold(n);
+inline bool EggFertile(const World& world, int n) {
+  return world.BugExt[n].eggs >= EggThreshold(world, n);
 }
 
 // Cell chains.
-void ChainInsert(int n);
-void ChainRemove(int n);
-void RebuildCellIndex();
+void ChainInsert(World& world, int n);
+void ChainRemove(World& world, int n);
+void RebuildCellIndex(World& world);

@@ -40,6 +40,10 @@ char LoCase(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
 std::string LeftStr(std::string_view s, int16_t n) {
   if (n <= 0) return {};
   if (s.size() > static_cast<size_t>(n)) return std::string(s.substr(0, static_cast<size_t>(n)));

@@ -11,6 +11,9 @@ std::string ZeroPad(int32_t value, int32_t width);
 std::string Pad2(std::string_view s);
 std::string UpperStr(std::string_view s);
 char LoCase(char c);
+// The text between double quotes, as messages name a file: nothing inside
+// is escaped, so the name reads exactly as given.
+std::string Quoted(std::string_view text);
 std::string LeftStr(std::string_view s, int16_t n);
 std::string RightStr(std::string_view s, int16_t n);
 std::string TimeText();

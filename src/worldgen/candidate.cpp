@@ -9,7 +9,6 @@
 #include "gfx/graphics_lib.h"
 #include "gfx/palette.h"
 #include "platform/platform.h"
-#include "program/shell_state.h"
 #include "sim/simulation.h"
 #include "text/format.h"
 #include "worldgen/height_field.h"
@@ -47,11 +46,11 @@ void SetLandRamp() {
   UploadPalette();
 }
 
-void DrawCandidate() {
+void DrawCandidate(World& world) {
   // Every height starts at 0, which the height field treats as not computed.
   ClearDevice();
-  GenerateHeightField(0, 0, kWorldWidth - 1, kWorldHeight - 1, ScreenMem(), kScreenWidth, false,
-                      2.0, false);
+  GenerateHeightField(world, 0, 0, kWorldWidth - 1, kWorldHeight - 1, ScreenMem(), kScreenWidth,
+                      false, 2.0, false);
   CopyScreenToBack(0, 0, kScreenWidth - 1, kScreenHeight - 1);
   // Only seen: the heights are read from the back buffer copy.
   SetColor(0);
@@ -72,7 +71,7 @@ int WaterPercent(const CandidateHeights& heights, int seaLevel) {
   return NearestHalfEven(static_cast<int64_t>(water) * 100, kCellCount);
 }
 
-FloodResult FloodCandidate(const CandidateHeights& heights, int waterTarget) {
+FloodResult FloodCandidate(World& world, const CandidateHeights& heights, int waterTarget) {
   // Cells per height, so each level's count is a running sum.
   int perHeight[256] = {};
   for (int i = 0; i < kCellCount; ++i) ++perHeight[heights.h[i]];
@@ -90,7 +89,7 @@ FloodResult FloodCandidate(const CandidateHeights& heights, int waterTarget) {
     // shown, as the water rises.
     Plat().PresentNow();
   } while (percent < waterTarget && level < kHighestSeaLevel);
-  Shell.SeaLevel = static_cast<int16_t>(level);
+  world.SeaLevel = static_cast<int16_t>(level);
   return {level, percent};
 }
 
@@ -103,15 +102,16 @@ int TerrainLevelOf(int h, int seaLevel) {
   return 1 + NearestHalfEven(static_cast<int64_t>(h - seaLevel) * 14, 255 - seaLevel);
 }
 
-void StoreCandidateWorld(const CandidateHeights& heights, int seaLevel) {
+void StoreCandidateWorld(World& world, const CandidateHeights& heights, int seaLevel) {
   for (int x = 0; x < kWorldWidth; ++x) {
     for (int y = 0; y < kWorldHeight; ++y) {
       const int i = CellIndexOf(x, y);
-      Sim.AltMap[i] = static_cast<uint8_t>(TerrainLevelOf(heights.h[i], seaLevel) * 16);
-      Sim.BugMap[i] = 0;
+      world.AltMap[i] = static_cast<uint8_t>(TerrainLevelOf(heights.h[i], seaLevel) * 16);
+      world.BugMap[i] = 0;
     }
   }
   // A second pass: the capacity depends on the level just stored.
   for (int x = 0; x < kWorldWidth; ++x)
-    for (int y = 0; y < kWorldHeight; ++y) Sim.FoodMap[CellIndexOf(x, y)] = FoodCapacity(x, y);
+    for (int y = 0; y < kWorldHeight; ++y)
+      world.FoodMap[CellIndexOf(x, y)] = FoodCapacity(world, x, y);
 }

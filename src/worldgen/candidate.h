@@ -28,7 +28,7 @@ void SetLandRamp();
 
 // Clears the screen, draws the field into its top-left 250 x 180 pixels,
 // copies the screen to the back buffer and outlines the candidate.
-void DrawCandidate();
+void DrawCandidate(World& world);
 
 // The candidate's heights as the back buffer holds them.
 void ReadCandidateHeights(CandidateHeights* heights);
@@ -43,8 +43,8 @@ struct FloodResult {
 
 // Raises the sea from level 2 until the water share reaches waterTarget or the
 // level passes 192, showing each level (palette and the "Water: " line).
-// Leaves the final level in Shell.SeaLevel.
-FloodResult FloodCandidate(const CandidateHeights& heights, int waterTarget);
+// Leaves the final level in world.SeaLevel.
+FloodResult FloodCandidate(World& world, const CandidateHeights& heights, int waterTarget);
 
 // A flooded candidate is offered only with waterTarget..20 percent of water.
 bool WaterShareAcceptable(const FloodResult& flood, int waterTarget);
@@ -55,4 +55,4 @@ int TerrainLevelOf(int h, int seaLevel);
 
 // AltMap (levels, no chain heads) and BugMap (empty) from the heights, then
 // FoodMap at every cell's capacity.
-void StoreCandidateWorld(const CandidateHeights& heights, int seaLevel);
+void StoreCandidateWorld(World& world, const CandidateHeights& heights, int seaLevel);

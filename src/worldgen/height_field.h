@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "sim/world.h"
+
 struct HeightFieldState {
   uint8_t* target = nullptr;               // first byte of the image (start-up: the screen)
   uint16_t stride = 320;                   // bytes per image row
@@ -25,5 +27,5 @@ void ResetHeightField();
 // Fills the rectangle (inclusive corners, x1 <= x2, y1 <= y2).  The caller
 // guarantees the rectangle lies inside the image.  Draws RandomInt in a fixed
 // order: the four corners, then one draw per computed edge midpoint.
-void GenerateHeightField(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* target,
-                         uint16_t stride, bool clear, double roughness, bool wrap);
+void GenerateHeightField(World& world, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                         uint8_t* target, uint16_t stride, bool clear, double roughness, bool wrap);

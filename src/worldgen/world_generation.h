@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "sim/world.h"
+
 // What the last candidate of GenerateWorld was measured at (for the record of
 // a generated world and for tests).
 struct WorldGenState {
@@ -19,11 +21,11 @@ void ResetWorldGenState();
 // Creates a new world and returns once the user has accepted a map and the
 // first bugs exist.  A quit request (window closed, SIGINT) while a candidate
 // is offered ends the program with code 0 and nothing saved.
-void GenerateWorld();
+void GenerateWorld(World& world);
 
 // The pieces of GenerateWorld, in the order it runs them.
-void ResetNewWorldState();  // shell, census, parameters and histories
+void ResetNewWorldState(World& world);  // the clock, the census and the parameters
 // " - Map Complete, Keep this one? (Y/N) ": true for Y, y or Enter.
 bool AskKeepCandidate();
 // Every bug slot 1..4000 emptied, with a random heading and tint.
-void EmptyBugSlots();
+void EmptyBugSlots(World& world);

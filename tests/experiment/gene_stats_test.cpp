@@ -25,49 +25,54 @@ class GeneStats : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallPlatform(&platform_);
-    ResetSimState();
+    ResetWorld(world);
   }
   void TearDown() override { InstallPlatform(nullptr); }
   HeadlessPlatform platform_;
+  OwnWorld own_;
+  World& world = *own_.store;
 };
 
 TEST_F(GeneStats, MeansSpreadsAndSharesOfTheLiveBugsOfEachDiet) {
   // Two herbivores whose genes differ by 2 (so each gene's SD is 1), one
   // carnivore, a dead herbivore that must not count, no omnivores.
-  PlaceBug(3, {.str = 2,
-               .con = 1,
-               .dex = 8,
-               .intel = 3,
-               .spd = 1,
-               .vis = 5,
-               .male = 1,
-               .maturation = 0,
-               .age = 100});
-  PlaceBug(9, {.str = 4,
-               .con = 3,
-               .dex = 6,
-               .intel = 5,
-               .spd = 3,
-               .vis = 7,
-               .male = 0,
-               .maturation = 2,
-               .age = 300});
-  PlaceBug(4000, {.str = 8,
-                  .con = 8,
-                  .dex = 8,
-                  .intel = 8,
-                  .spd = 8,
-                  .vis = 8,
-                  .male = 1,
-                  .diet = kCarnivore,
-                  .maturation = 15,
-                  .age = 7});
-  PlaceBug(5, {.str = 1, .diet = kHerbivore});
-  Sim.Bugs[5].hp = 0;
-  PlaceBug(6, {.diet = kAbnormal, .age = 5});
+  PlaceBug(world, 3,
+           {.str = 2,
+            .con = 1,
+            .dex = 8,
+            .intel = 3,
+            .spd = 1,
+            .vis = 5,
+            .male = 1,
+            .maturation = 0,
+            .age = 100});
+  PlaceBug(world, 9,
+           {.str = 4,
+            .con = 3,
+            .dex = 6,
+            .intel = 5,
+            .spd = 3,
+            .vis = 7,
+            .male = 0,
+            .maturation = 2,
+            .age = 300});
+  PlaceBug(world, 4000,
+           {.str = 8,
+            .con = 8,
+            .dex = 8,
+            .intel = 8,
+            .spd = 8,
+            .vis = 8,
+            .male = 1,
+            .diet = kCarnivore,
+            .maturation = 15,
+            .age = 7});
+  PlaceBug(world, 5, {.str = 1, .diet = kHerbivore});
+  world.Bugs[5].hp = 0;
+  PlaceBug(world, 6, {.diet = kAbnormal, .age = 5});
 
   DietGeneStats stats[4];
-  CountGeneStats(stats);
+  CountGeneStats(world, stats);
   const DietGeneStats& h = stats[kHerbivore];
   EXPECT_EQ(h.count, 2);
   const double means[6] = {3, 2, 7, 4, 2, 6};

@@ -87,11 +87,11 @@ TEST(PopulationChart, DrawsOnlyInsideItsFrameWhateverItIsGiven) {
       {}, {Flat("total", kChartTotal, 4000)}, {gappy, single}, {huge}, {single}};
   const ChartFrame frames[] = {{40, 30, 300, 200,
                                 "a title much longer than the frame is wide, "
-                                "so it has to be cut to fit",
-                                true},
-                               {40, 30, 1000, 600, "", false},
-                               {40, 30, 12, 9, "tiny", true},
-                               {40, 30, 0, 0, "", true}};
+                                "so it has to wrap onto more lines",
+                                true, false, "and a note"},
+                               {40, 30, 1000, 600, "", false, true, ""},
+                               {40, 30, 12, 9, "tiny", true, false, ""},
+                               {40, 30, 0, 0, "", true, false, ""}};
   for (const ChartFrame& frame : frames) {
     for (const auto& series : inputs) {
       Canvas canvas(1100, 700);
@@ -117,7 +117,8 @@ TEST(PopulationChart, DrawsOnlyInsideItsFrameWhateverItIsGiven) {
 
 TEST(PopulationChart, LinesStandByTheirValuesAndBandsAreShaded) {
   // Small frames as a sheet of charts has them, and one as large as --plot.
-  const ChartFrame frames[] = {{0, 0, 1200, 700, "run", true}, {300, 200, 260, 170, "", false}};
+  const ChartFrame frames[] = {{0, 0, 1200, 700, "run", true, false, ""},
+                               {300, 200, 260, 170, "", false, false, ""}};
   for (const ChartFrame& frame : frames) {
     Canvas canvas(1200, 700);
     ChartSeries low = Flat("low", kChartCarnivore, 1000);
@@ -148,12 +149,62 @@ TEST(PopulationChart, LinesStandByTheirValuesAndBandsAreShaded) {
   }
 }
 
+// Beside 4000 herbivores a diet of 5 lies on the linear axis; on the
+// logarithmic one it stands well clear of it, below the 4000 by the ratio of
+// their logarithms.
+TEST(PopulationChart, ALogarithmicAxisLiftsASmallDietOffTheFloor) {
+  for (const bool logarithmic : {false, true}) {
+    Canvas canvas(800, 400);
+    const ChartFrame frame{0, 0, 800, 400, "", false, logarithmic, ""};
+    DrawPopulationChart(canvas.cr(), frame,
+                        {Flat("many", kChartHerbivore, 4000), Flat("few", kChartCarnivore, 5)});
+    const int column = 500;
+    int axis = -1;
+    for (int y = 399; y >= 0 && axis < 0; --y) {
+      if (canvas.At(column, y) == 0x000041) axis = y;
+    }
+    const int many = canvas.TopRowNear(kChartHerbivore, column, 0, 400);
+    ASSERT_GE(many, 0);
+    const int few = canvas.TopRowNear(kChartCarnivore, column, many + 4, 400);  // below the 4000
+    ASSERT_GT(axis, 0);
+    ASSERT_GE(few, 0);
+    const double height = axis - many;  // from the axis up to 4000
+    if (logarithmic) {
+      EXPECT_NEAR((axis - few) / height, std::log10(6) / std::log10(4001), 0.03);
+    } else {
+      EXPECT_LT(axis - few, 4);
+    }
+  }
+}
+
+TEST(PopulationChart, ALongTitleWrapsAndKeepsEveryWord) {
+  Canvas canvas(300, 200);
+  cairo_select_font_face(canvas.cr(), "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                         CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(canvas.cr(), 12);
+  const std::string title =
+      "Larvium, seed 7, ticks 0 to 20000: min-herbivores=5, min-carnivores=1, "
+      "herb-lifespan-min=3, a-word-far-too-long-for-the-width-of-the-chart-it-stands-over end";
+  const std::vector<std::string> lines = ChartTitleLines(canvas.cr(), title, 200);
+  ASSERT_GT(lines.size(), 2u);
+  std::string joined;
+  for (const std::string& line : lines) {
+    joined += (joined.empty() ? "" : " ") + line;
+    cairo_text_extents_t e;
+    cairo_text_extents(canvas.cr(), line.c_str(), &e);
+    if (line.find(' ') != std::string::npos) {
+      EXPECT_LE(e.x_advance, 200) << line;
+    }
+  }
+  EXPECT_EQ(joined, title);
+}
+
 TEST(PopulationChart, SameInputSamePixels) {
   auto draw = [] {
     Canvas canvas(640, 400);
     ChartSeries s = Flat("total", kChartTotal, 0);
     for (size_t i = 0; i < s.y.size(); ++i) s.y[i] = 40.0 * static_cast<double>(i * i % 97);
-    DrawPopulationChart(canvas.cr(), {10, 10, 600, 380, "seed 7", true}, {s});
+    DrawPopulationChart(canvas.cr(), {10, 10, 600, 380, "seed 7", true, false, ""}, {s});
     return canvas.Pixels();
   };
   EXPECT_EQ(draw(), draw());
@@ -170,10 +221,12 @@ TEST(PopulationChart, AxisSteps) {
     double ticks, axisMax;
     const char* tick;
     const char* minutes;
-  } labels[] = {{0, 20000, "0", "0 min"},       {5000, 9000, "5000", "4.6 min"},
-                {5000, 20000, "5k", "4.6 min"}, {50000, 200000, "50k", "46 min"},
-                {200000, 2e5, "200k", "3.1 h"}, {1500000, 2e7, "1.5M", "22.9 h"},
-                {1092, 2000, "1092", "1 min"}};
+  } labels[] = {
+      // A minute is the lifespans' 1024 ticks.
+      {0, 20000, "0", "0 min"},       {5000, 9000, "5000", "4.9 min"},
+      {5000, 20000, "5k", "4.9 min"}, {50000, 200000, "50k", "49 min"},
+      {200000, 2e5, "200k", "3.3 h"}, {1500000, 2e7, "1.5M", "24.4 h"},
+      {1024, 2000, "1024", "1 min"},  {4294967296.0 + 2048, 5e9, "4294.97M", "69905.1 h"}};
   for (const Label& l : labels) {
     EXPECT_EQ(ChartTickLabel(l.ticks, l.axisMax), l.tick) << l.ticks;
     EXPECT_EQ(ChartMinutesLabel(l.ticks), l.minutes) << l.ticks;

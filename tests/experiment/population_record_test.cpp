@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "experiment/experiment.h"
 #include "experiment/run_summary.h"
+#include "program/shell_state.h"
 #include "sim/world.h"
+#include "support/own_world.h"
 
 namespace {
 
@@ -25,7 +29,9 @@ TEST(PopulationRecord, ExtinctionsAndRecoveriesOfOneSeries) {
       {"never dies out", 5, {4, 6, 5}, 0, 0, std::nullopt, 4, 6},
       {"dies out at the first tick", 5, {0, 0, 0}, 1, 0, 1, 0, 0},
       {"dies out, returns, dies again", 2, {1, 0, 3, 0, 0, 2}, 2, 2, 2, 0, 3},
-      {"absent from the start: not a death", 0, {0, 0, 1, 0}, 1, 1, 4, 0, 1},
+      // A first appearance is no recovery; a return after a death seen is.
+      {"absent from the start: not a death", 0, {0, 0, 1, 0}, 1, 0, 4, 0, 1},
+      {"appears, dies out, returns", 0, {2, 0, 1}, 1, 1, 2, 0, 2},
   };
   for (const Case& c : cases) {
     PopulationRecord record;
@@ -80,16 +86,28 @@ TEST(RunSummary, KeysAndCounts) {
   input.seed = 18446744073709551615u;
   input.config = DefaultSimConfig();
   input.config.incubation[kHerbivore] = 60;
+  input.ticksRequested = 5;
   input.ticksRun = 2;
   input.finalTick = 2;
+  input.ending = {"signal", "SIGTERM"};
   input.wallSeconds = 0.5;
   input.record = &record;
   const auto j = nlohmann::ordered_json::parse(RunSummaryJson(input));
   std::vector<std::string> keys;
   for (const auto& [key, value] : j.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"program", "version", "seed", "settings", "ticks_run",
-                                            "final_tick", "wall_seconds", "ticks_per_second",
-                                            "populations"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"program", "version", "seed", "settings", "ticks_requested",
+                                      "ticks_run", "final_tick", "ended", "signal", "wall_seconds",
+                                      "ticks_per_second", "populations"}));
+  EXPECT_EQ(j["ticks_requested"], 5);
+  EXPECT_EQ(j["ended"], "signal");
+  EXPECT_EQ(j["signal"], "SIGTERM");
+  // A run without --ticks requested none; only a signal names one.
+  input.ticksRequested.reset();
+  input.ending = {"quit", ""};
+  const auto quit = nlohmann::ordered_json::parse(RunSummaryJson(input));
+  EXPECT_TRUE(quit["ticks_requested"].is_null());
+  EXPECT_FALSE(quit.contains("signal"));
   EXPECT_EQ(j["program"], "larvium");
   EXPECT_EQ(j["version"], "1.13");
   EXPECT_EQ(j["seed"].get<uint64_t>(), 18446744073709551615u);
@@ -120,6 +138,31 @@ TEST(RunSummary, KeysAndCounts) {
   const auto empty = nlohmann::json::parse(RunSummaryJson(input));
   EXPECT_TRUE(empty["populations"]["total"]["final"].is_null());
   EXPECT_EQ(empty["ticks_per_second"], 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The world's tick count is 32 bits and wraps; the run's record counts on.
+TEST(ExperimentRecord, ARunPastTheWorldsCounterChartsTheTicksItRan) {
+  OwnWorld own;
+  World& world = *own.store;
+  ResetWorld(world);
+  ResetExperiment();
+  world.TickCount = 0xFFFFFFFEu;
+  StartExperimentRun(world);
+  for (int t = 0; t < 5; ++t) {
+    ++world.TickCount;  // wraps to 0 after the second tick
+    RecordExperimentTick(world);
+  }
+  EndExperimentRun(world);
+  const std::vector<int64_t> ticks = PlotTicks(Experiment.record.plot);
+  EXPECT_EQ(ticks.front(), 0xFFFFFFFEll);
+  EXPECT_EQ(ticks.back(), 0xFFFFFFFEll + 5);
+  EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end()));
+  EXPECT_EQ(ExperimentLastTick(), 0xFFFFFFFEll + 5);
+  ResetExperiment();
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "experiment/run_plot.h"
 #include "screens/dialog_fixture.h"
 #include "sim/world.h"
 
@@ -121,23 +123,28 @@ TEST(Settings, LifespansApplyAsTheMenuShowsThem) {
   }
 }
 
-TEST(Settings, ChangedFromDefaultsAreNamedInTheMenusUnits) {
+TEST(Settings, TheChartTitleShowsEverySettingsEffectiveValue) {
   SimConfig config = DefaultSimConfig();
-  EXPECT_TRUE(SettingsChangedFromDefaults(config).empty());
   std::string error;
   ASSERT_TRUE(ApplySettings(
       config, Parse({"herb-incubation=60", "carn-lifespan-min=5", "min-carnivores=0"}), &error));
-  // The carnivores' maximum moved with their minimum, so it differs too.
-  EXPECT_EQ(SettingsChangedFromDefaults(config),
-            (std::vector<std::string>{"min-carnivores=0", "herb-incubation=60",
-                                      "carn-lifespan-min=5", "carn-lifespan-max=25"}));
+  const std::string title = RunPlotTitle(7, 0, 5000000000, config);
+  EXPECT_EQ(title.rfind("Larvium, seed 7, ticks 0 to 5000000000: min-herbivores=5, ", 0), 0u)
+      << title;
+  // The carnivores' maximum moved with their minimum; the ones left alone are
+  // there too.
+  for (const char* shown : {"min-carnivores=0", "herb-incubation=60", "carn-lifespan-min=5",
+                            "carn-lifespan-max=25", "abno-incubation=100"}) {
+    EXPECT_NE(title.find(shown), std::string::npos) << shown;
+  }
+  EXPECT_EQ(std::count(title.begin(), title.end(), '='), 14);
 }
 
 class SettingsInTheMenu : public DialogTest {};
 
 TEST_F(SettingsInTheMenu, TheMenuShowsWhatWasSet) {
   std::string error;
-  ASSERT_TRUE(ApplySettings(Sim.Config,
+  ASSERT_TRUE(ApplySettings(world.Config,
                             Parse({"min-herbivores=12", "herb-lifespan-min=7",
                                    "herb-lifespan-max=61", "abno-incubation=490"}),
                             &error));

@@ -82,8 +82,8 @@ TEST_F(SaveFile, AWriteProtectedSaveIsLeftAsItWas) {
     if (!BecomeNobody()) return 77;
     if (InspectSaveFile(path) != SaveFileKind::kProtected) return 1;
     std::string error;
-    Shell.TickCount = 5;
-    if (SaveSimulationAs(path, &error)) return 2;
+    world.TickCount = 5;
+    if (SaveSimulationAs(world, view, path, &error)) return 2;
     const std::string expected =
         "\"" + path + "\" could not be saved: the file is write-protected; it was left as it was.";
     return error == expected ? 0 : 3;
@@ -118,7 +118,7 @@ TEST_F(SaveFile, ALinkedSaveIsSavedThroughAndKept) {
   fs::create_symlink("../real/worlds/mine.sim", link);
   for (int round = 0; round < 2; ++round) {  // the first makes the target
     std::string error;
-    ASSERT_TRUE(SaveSimulationAs(link, &error)) << error;
+    ASSERT_TRUE(SaveSimulationAs(world, view, link, &error)) << error;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::file_size(folder + "/real/worlds/mine.sim"), kSavedFileBytes);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder + "/real/worlds"), {}), 1);
@@ -127,8 +127,8 @@ TEST_F(SaveFile, ALinkedSaveIsSavedThroughAndKept) {
   EXPECT_EQ(ResolveSavePath(link), folder + "/play/../real/worlds/mine.sim");
   ForgetEverything();
   LoadReport report;
-  EXPECT_EQ(LoadSimulationFrom(link, &report), LoadStatus::kLoaded);
-  EXPECT_EQ(Shell.TickCount, 987654);
+  EXPECT_EQ(LoadSimulationFrom(world, view, link, &report), LoadStatus::kLoaded);
+  EXPECT_EQ(world.TickCount, 987654);
 }
 
 TEST_F(SaveFile, TheFolderLockKeepsASecondHolderOutUntilTheFirstEnds) {

@@ -10,11 +10,11 @@ namespace {
 using DamagedFile = SavedSimulationTest;
 
 // The state that must survive a refused load.
-Bytes Snapshot() {
+Bytes Snapshot(World& world, const SavedView& view) {
   Bytes all(kCellCount + kBugTableBytes + kSavedStateBytes);
-  std::memcpy(all.data(), Sim.AltMap, kCellCount);
-  EncodeBugTable(all.data() + kCellCount);
-  EncodeSavedState(all.data() + kCellCount + kBugTableBytes);
+  std::memcpy(all.data(), world.AltMap, kCellCount);
+  EncodeBugTable(world, all.data() + kCellCount);
+  EncodeSavedState(world, view, all.data() + kCellCount + kBugTableBytes);
   return all;
 }
 
@@ -30,8 +30,8 @@ TEST_F(DamagedFile, NotAContainerIsRefusedAndChangesNothing) {
   const Bytes badSignature = Patched(good, {{6, 'X'}});
   const Bytes directoryPastEnd = Patched(good, {{0, 0xF0}, {3, 0x7F}});
   Bytes noise(5000);
-  SeedRandomWith(99);
-  for (uint8_t& b : noise) b = static_cast<uint8_t>(RandomInt(256));
+  SeedRandomWith(world.Rng, 99);
+  for (uint8_t& b : noise) b = static_cast<uint8_t>(RandomInt(world, 256));
   Bytes emptyContainer = {8, 0, 0, 0, 3, 'I', 'D', 'F', 16, 0};
   emptyContainer.resize(330, 0);
   const struct {
@@ -45,22 +45,22 @@ TEST_F(DamagedFile, NotAContainerIsRefusedAndChangesNothing) {
       {"random bytes", noise},
       {"a container without any of the blocks", emptyContainer},
   };
-  const Bytes before = Snapshot();
+  const Bytes before = Snapshot(world, view);
   for (const auto& c : cases) {
     LoadReport report;
-    EXPECT_EQ(LoadSimulationFromBytes(c.bytes.data(), c.bytes.size(), &report),
+    EXPECT_EQ(LoadSimulationFromBytes(world, view, c.bytes.data(), c.bytes.size(), &report),
               LoadStatus::kUnreadable)
         << c.what;
     ASSERT_EQ(report.lines.size(), 1u) << c.what;
-    EXPECT_TRUE(Snapshot() == before) << c.what << " changed memory";
+    EXPECT_TRUE(Snapshot(world, view) == before) << c.what << " changed memory";
   }
   // From a file: the same, and the line reaches the console.
   std::filesystem::remove(path);
   LoadReport missing;
-  EXPECT_EQ(LoadSimulationFrom(path, &missing), LoadStatus::kUnreadable) << "no file";
+  EXPECT_EQ(LoadSimulationFrom(world, view, path, &missing), LoadStatus::kUnreadable) << "no file";
   WriteFileBytes(folder + "/Larvium.SIM", noise);
   ASSERT_EQ(chdir(folder.c_str()), 0);
-  EXPECT_EQ(LoadSimulation(), LoadStatus::kUnreadable);
+  EXPECT_EQ(LoadSimulation(world, view), LoadStatus::kUnreadable);
   EXPECT_NE(platform.console.find("\"Larvium.SIM\" cannot be read as a saved simulation."),
             std::string::npos)
       << platform.console;
@@ -83,20 +83,21 @@ TEST_F(DamagedFile, OnlyTheVersionBlockMayBeMissing) {
     ASSERT_TRUE(CloseContainer(c));
     ForgetEverything();
     Populate(12);
-    const Bytes before = Snapshot();
+    const Bytes before = Snapshot(world, view);
     LoadReport report;
-    const LoadStatus status = LoadSimulationFrom(path, &report);
+    const LoadStatus status = LoadSimulationFrom(world, view, path, &report);
     if (without == 6) {
       ASSERT_EQ(status, LoadStatus::kLoaded);
-      EXPECT_EQ(Shell.TickCount, 987654);
+      EXPECT_EQ(world.TickCount, 987654);
       // Older than every version: both histories are cleared.
-      EXPECT_EQ(Census.PopHistoryLog[4][0], 0);
-      EXPECT_EQ(Census.PopHistoryLinear[4][0], 0);
-      EXPECT_EQ(StateProblem(), "");
+      EXPECT_EQ(world.Census.PopHistoryLog[4][0], 0);
+      EXPECT_EQ(world.Census.PopHistoryLinear[4][0], 0);
+      EXPECT_EQ(StateProblem(world, view), "");
       continue;
     }
     EXPECT_EQ(status, LoadStatus::kUnreadable) << "without block " << without;
-    EXPECT_TRUE(Snapshot() == before) << "without block " << without << " changed memory";
+    EXPECT_TRUE(Snapshot(world, view) == before)
+        << "without block " << without << " changed memory";
     ASSERT_EQ(report.lines.size(), 1u);
     const std::string expected =
         without == 7
@@ -137,18 +138,19 @@ TEST_F(DamagedFile, CutFilesAndBlocksOutsideTheFileAreRefused) {
   for (const Cut& cut : cuts) {
     ForgetEverything();
     Populate(13);
-    const Bytes before = Snapshot();
+    const Bytes before = Snapshot(world, view);
     LoadReport report;
-    const LoadStatus status = LoadSimulationFromBytes(good.data(), cut.length, &report);
+    const LoadStatus status =
+        LoadSimulationFromBytes(world, view, good.data(), cut.length, &report);
     if (cut.line.empty()) {
       EXPECT_EQ(status, LoadStatus::kLoaded) << "cut at " << cut.length;
-      EXPECT_EQ(StateProblem(), "") << "cut at " << cut.length;
+      EXPECT_EQ(StateProblem(world, view), "") << "cut at " << cut.length;
       continue;
     }
     EXPECT_EQ(status, LoadStatus::kUnreadable) << "cut at " << cut.length;
     ASSERT_EQ(report.lines.size(), 1u) << "cut at " << cut.length;
     EXPECT_EQ(report.lines[0], "\"data in memory\" " + cut.line) << "cut at " << cut.length;
-    EXPECT_TRUE(Snapshot() == before) << "cut at " << cut.length << " changed memory";
+    EXPECT_TRUE(Snapshot(world, view) == before) << "cut at " << cut.length << " changed memory";
   }
   // The food map's entry pointing far beyond the end of a whole file.
   Bytes far = good;
@@ -156,7 +158,8 @@ TEST_F(DamagedFile, CutFilesAndBlocksOutsideTheFileAreRefused) {
   far[entry + 3] = 0x7F;
   ForgetEverything();
   LoadReport report;
-  EXPECT_EQ(LoadSimulationFromBytes(far.data(), far.size(), &report), LoadStatus::kUnreadable);
+  EXPECT_EQ(LoadSimulationFromBytes(world, view, far.data(), far.size(), &report),
+            LoadStatus::kUnreadable);
   ASSERT_EQ(report.lines.size(), 1u);
   EXPECT_EQ(report.lines[0],
             "\"data in memory\" is damaged: only 0 of the 45000 bytes of block L1-FOOD.MAP lie "
@@ -166,17 +169,19 @@ TEST_F(DamagedFile, CutFilesAndBlocksOutsideTheFileAreRefused) {
 TEST_F(DamagedFile, RandomDamageStillLoadsSafely) {
   Populate(14);
   const Bytes good = SaveBytes();
-  SeedRandomWith(2024);
+  SeedRandomWith(world.Rng, 2024);
   for (int round = 0; round < 40; ++round) {
     Bytes damaged = good;
-    const int hits = 1 + RandomInt(round < 20 ? 20 : 20000);
+    const int hits = 1 + RandomInt(world, round < 20 ? 20 : 20000);
     for (int i = 0; i < hits; ++i)
-      damaged[RandomInt(static_cast<int>(damaged.size()))] = static_cast<uint8_t>(RandomInt(256));
+      damaged[RandomInt(world, static_cast<int>(damaged.size()))] =
+          static_cast<uint8_t>(RandomInt(world, 256));
     ForgetEverything();
     LoadReport report;
-    const LoadStatus status = LoadSimulationFromBytes(damaged.data(), damaged.size(), &report);
+    const LoadStatus status =
+        LoadSimulationFromBytes(world, view, damaged.data(), damaged.size(), &report);
     if (status == LoadStatus::kLoaded) {
-      ASSERT_EQ(StateProblem(), "") << "round " << round;
+      ASSERT_EQ(StateProblem(world, view), "") << "round " << round;
     }
   }
 }
@@ -189,29 +194,29 @@ TEST_F(DamagedFile, EveryFieldOutOfRangeIsRepaired) {
   WriteFileBytes(path, file);
   ForgetEverything();
   LoadReport report;
-  ASSERT_EQ(LoadSimulationFrom(path, &report), LoadStatus::kLoaded);
-  EXPECT_EQ(StateProblem(), "");
-  EXPECT_EQ(Shell.TrackedBug, 0);
-  EXPECT_EQ(Shell.ViewMode, 0);
-  EXPECT_EQ(Shell.WatchTimeScale, 1);
-  EXPECT_EQ(Shell.ViewX, 0);
-  EXPECT_EQ(Shell.LocatorCellX, -1);
-  EXPECT_EQ(Census.PopMax, 0);
-  EXPECT_EQ(Census.PopHistoryLog[0][0], kMaxBugs);
-  EXPECT_EQ(Sim.Config.minHerbPercent, 0);
-  EXPECT_EQ(Sim.Config.lifespanRange[kHerbivore], 4);
-  EXPECT_EQ(Sim.Config.incubation[kCarnivore], 10);
+  ASSERT_EQ(LoadSimulationFrom(world, view, path, &report), LoadStatus::kLoaded);
+  EXPECT_EQ(StateProblem(world, view), "");
+  EXPECT_EQ(view.TrackedBug, 0);
+  EXPECT_EQ(view.ViewMode, 0);
+  EXPECT_EQ(view.WatchTimeScale, 1);
+  EXPECT_EQ(view.ViewX, 0);
+  EXPECT_EQ(view.LocatorCellX, -1);
+  EXPECT_EQ(world.Census.PopMax, 0);
+  EXPECT_EQ(world.Census.PopHistoryLog[0][0], kMaxBugs);
+  EXPECT_EQ(world.Config.minHerbPercent, 0);
+  EXPECT_EQ(world.Config.lifespanRange[kHerbivore], 4);
+  EXPECT_EQ(world.Config.incubation[kCarnivore], 10);
   // Every slot reads as a live bug with all fields at their highest.
-  const BugRec& b = Sim.Bugs[4000];
+  const BugRec& b = world.Bugs[4000];
   EXPECT_EQ(b.x, kMaxPosX);
   EXPECT_EQ(b.y, kMaxPosY);
-  EXPECT_EQ(b.hp, MaxHp(4000));
+  EXPECT_EQ(b.hp, MaxHp(world, 4000));
   EXPECT_EQ(b.energy, 0);
   EXPECT_EQ(b.heading, 7);
-  EXPECT_EQ(Sim.BugExt[4000].action, kResting);
-  EXPECT_EQ(Sim.BugExt[4000].visGene, 7);
-  EXPECT_EQ(Sim.BugExt[0].target, 0);
-  EXPECT_EQ(CellHead(kMaxPosX / 128, kMaxPosY / 128), 4000) << "chains rebuilt";
+  EXPECT_EQ(world.BugExt[4000].action, kResting);
+  EXPECT_EQ(world.BugExt[4000].visGene, 7);
+  EXPECT_EQ(world.BugExt[0].target, 0);
+  EXPECT_EQ(CellHead(world, kMaxPosX / 128, kMaxPosY / 128), 4000) << "chains rebuilt";
   EXPECT_EQ(report.lines.size(), 6u);
   for (const std::string& line : report.lines)
     EXPECT_EQ(line.rfind("Saved simulation repaired: ", 0), 0u) << line;
@@ -224,15 +229,15 @@ TEST_F(DamagedFile, BlocksMovedInsideTheFileAreFollowed) {
   const Bytes good = SaveBytes();
   Container c;
   CreateContainer(c, path, 16);
-  SaveBlock(c, "L1-ALT.MAP", Sim.AltMap, 10);
-  SaveBlock(c, "L1-ALT.MAP", Sim.AltMap, kCellCount);
+  SaveBlock(c, "L1-ALT.MAP", world.AltMap, 10);
+  SaveBlock(c, "L1-ALT.MAP", world.AltMap, kCellCount);
   for (int k = 1; k < 7; ++k)
     SaveBlock(c, kSavedBlockNames[k], &good[kBlockOffsets[k]],
               static_cast<uint16_t>(kBlockSizes[k]));
   ASSERT_TRUE(CloseContainer(c));
   ForgetEverything();
   LoadReport report;
-  ASSERT_EQ(LoadSimulationFrom(path, &report), LoadStatus::kLoaded);
+  ASSERT_EQ(LoadSimulationFrom(world, view, path, &report), LoadStatus::kLoaded);
   EXPECT_TRUE(report.lines.empty());
   EXPECT_EQ(FirstDifference(SaveBytes(), good), "");
 }

@@ -15,8 +15,8 @@ using SavedFile = SavedSimulationTest;
 
 TEST_F(SavedFile, HasTheFixedLayout) {
   Populate(1);
-  Sim.Bugs[5].reserved[1] = 9;
-  Sim.BugExt[0].reserved[0] = 7;
+  world.Bugs[5].reserved[1] = 9;
+  world.BugExt[0].reserved[0] = 7;
   const Bytes file = SaveBytes();
   ASSERT_EQ(file.size(), kSavedFileBytes);
   const uint8_t header[10] = {8, 0, 0, 0, 3, 'I', 'D', 'F', 16, 0};
@@ -33,13 +33,13 @@ TEST_F(SavedFile, HasTheFixedLayout) {
     EXPECT_EQ(LittleEndianAt(file, entry + 14, 4), kBlockOffsets[k]) << kSavedBlockNames[k];
     EXPECT_EQ(LittleEndianAt(file, entry + 18, 2), kBlockSizes[k]) << kSavedBlockNames[k];
   }
-  EXPECT_EQ(0, std::memcmp(&file[330], Sim.AltMap, kCellCount));
-  EXPECT_EQ(0, std::memcmp(&file[45330], Sim.FoodMap, kCellCount));
-  EXPECT_EQ(0, std::memcmp(&file[90330], Sim.BugMap, kCellCount));
+  EXPECT_EQ(0, std::memcmp(&file[330], world.AltMap, kCellCount));
+  EXPECT_EQ(0, std::memcmp(&file[45330], world.FoodMap, kCellCount));
+  EXPECT_EQ(0, std::memcmp(&file[90330], world.BugMap, kCellCount));
 
   // Bug 5's record, field by field.
   const size_t rec = 135330 + 16 * 5;
-  const BugRec& b = Sim.Bugs[5];
+  const BugRec& b = world.Bugs[5];
   EXPECT_EQ(LittleEndianAt(file, rec, 2), b.x);
   EXPECT_EQ(LittleEndianAt(file, rec + 2, 2), b.y);
   EXPECT_EQ(LittleEndianAt(file, rec + 4, 2), static_cast<uint16_t>(b.energy));
@@ -48,9 +48,9 @@ TEST_F(SavedFile, HasTheFixedLayout) {
   EXPECT_EQ(file[rec + 11], b.hp);
   EXPECT_EQ(file[rec + 12], b.heading);
   EXPECT_EQ(file[rec + 14], 0) << "reserved bytes are saved as zeros";
-  EXPECT_EQ(Sim.Bugs[5].reserved[1], 0);
+  EXPECT_EQ(world.Bugs[5].reserved[1], 0);
   const size_t ext = 199346 + 16 * 5;
-  const BugExtRec& e = Sim.BugExt[5];
+  const BugExtRec& e = world.BugExt[5];
   EXPECT_EQ(LittleEndianAt(file, ext, 2), e.genes);
   EXPECT_EQ(LittleEndianAt(file, ext + 4, 2), e.traits);
   EXPECT_EQ(LittleEndianAt(file, ext + 6, 2), static_cast<uint16_t>(e.target));
@@ -74,9 +74,10 @@ TEST_F(SavedFile, HasTheFixedLayout) {
   for (const auto& f : fields)
     EXPECT_EQ(LittleEndianAt(file, s + f.at, f.width), f.value) << "state offset " << f.at;
   for (size_t i = 98; i < 1024; ++i) ASSERT_EQ(file[s + i], 0) << "reserved state byte " << i;
-  EXPECT_EQ(LittleEndianAt(file, s + 1024 + 2 * (2 * 256 + 9), 2), Census.PopHistoryLog[2][9]);
+  EXPECT_EQ(LittleEndianAt(file, s + 1024 + 2 * (2 * 256 + 9), 2),
+            world.Census.PopHistoryLog[2][9]);
   EXPECT_EQ(LittleEndianAt(file, s + 3584 + 2 * (4 * 256 + 255), 2),
-            Census.PopHistoryLinear[4][255]);
+            world.Census.PopHistoryLinear[4][255]);
 
   const uint8_t version[5] = {4, '1', '.', '1', '3'};
   EXPECT_EQ(0, std::memcmp(&file[269506], version, 5));
@@ -95,11 +96,11 @@ TEST_F(SavedFile, LoadAndSaveKeepsEverything) {
   const Bytes saved = SaveBytes();
   ForgetEverything();
   LoadReport report;
-  ASSERT_EQ(LoadSimulationFrom(path, &report), LoadStatus::kLoaded);
+  ASSERT_EQ(LoadSimulationFrom(world, view, path, &report), LoadStatus::kLoaded);
   EXPECT_TRUE(report.lines.empty()) << report.lines.front();
-  EXPECT_EQ(StateProblem(), "");
-  EXPECT_EQ(Shell.TickCount, 987654);
-  EXPECT_EQ(Census.PopHistoryLinear[3][17],
+  EXPECT_EQ(StateProblem(world, view), "");
+  EXPECT_EQ(world.TickCount, 987654);
+  EXPECT_EQ(world.Census.PopHistoryLinear[3][17],
             saved[263362 + 3584 + 2 * (3 * 256 + 17)] |
                 (saved[263362 + 3584 + 2 * (3 * 256 + 17) + 1] << 8));
   const Bytes again = SaveBytes();
@@ -125,14 +126,16 @@ TEST_F(SavedFile, OlderVersionsLoseWhatTheyLacked) {
     WriteFileBytes(path, file);
     ForgetEverything();
     LoadReport report;
-    ASSERT_EQ(LoadSimulationFrom(path, &report), LoadStatus::kLoaded);
-    EXPECT_EQ(Census.PopHistoryLog[4][0] != 0 || Census.PopHistoryLog[1][100] != 0, c.logKept)
+    ASSERT_EQ(LoadSimulationFrom(world, view, path, &report), LoadStatus::kLoaded);
+    EXPECT_EQ(world.Census.PopHistoryLog[4][0] != 0 || world.Census.PopHistoryLog[1][100] != 0,
+              c.logKept)
         << c.version;
-    EXPECT_EQ(Census.PopHistoryLinear[4][0] != 0 || Census.PopHistoryLinear[1][100] != 0,
-              c.linearKept)
+    EXPECT_EQ(
+        world.Census.PopHistoryLinear[4][0] != 0 || world.Census.PopHistoryLinear[1][100] != 0,
+        c.linearKept)
         << c.version;
-    EXPECT_EQ(Shell.WatchTimeScale, c.linearKept ? 1 : 0) << c.version;
-    EXPECT_EQ(StateProblem(), "") << c.version;
+    EXPECT_EQ(view.WatchTimeScale, c.linearKept ? 1 : 0) << c.version;
+    EXPECT_EQ(StateProblem(world, view), "") << c.version;
   }
 }
 
@@ -149,9 +152,9 @@ TEST_F(SavedFile, ViewModeAndTimeScaleAreBroughtIntoRange) {
     WriteFileBytes(path, file);
     ForgetEverything();
     LoadReport report;
-    ASSERT_EQ(LoadSimulationFrom(path, &report), LoadStatus::kLoaded);
-    EXPECT_EQ(Shell.ViewMode, c.viewModeAfter) << int{c.viewMode};
-    EXPECT_EQ(Shell.WatchTimeScale, c.timeScaleAfter) << int{c.timeScale};
+    ASSERT_EQ(LoadSimulationFrom(world, view, path, &report), LoadStatus::kLoaded);
+    EXPECT_EQ(view.ViewMode, c.viewModeAfter) << int{c.viewMode};
+    EXPECT_EQ(view.WatchTimeScale, c.timeScaleAfter) << int{c.timeScale};
   }
 }
 
@@ -161,17 +164,17 @@ TEST_F(SavedFile, ZeroParameterGroupsGetTheirDefaultsIndependently) {
     ForgetEverything();
     Populate(6);
     if (zeroLifespan) {
-      for (int16_t& v : Sim.Config.lifespanRange) v = 0;
-      for (int16_t& v : Sim.Config.lifespanMin) v = 0;
+      for (int16_t& v : world.Config.lifespanRange) v = 0;
+      for (int16_t& v : world.Config.lifespanMin) v = 0;
     } else {
-      for (int16_t& v : Sim.Config.incubation) v = 0;
+      for (int16_t& v : world.Config.incubation) v = 0;
     }
     SaveBytes();
     ForgetEverything();
-    Sim.Config = SimConfig{};
+    world.Config = SimConfig{};
     LoadReport report;
-    ASSERT_EQ(LoadSimulationFrom(path, &report), LoadStatus::kLoaded);
-    const SimConfig& c = Sim.Config;
+    ASSERT_EQ(LoadSimulationFrom(world, view, path, &report), LoadStatus::kLoaded);
+    const SimConfig& c = world.Config;
     for (int d = 0; d < 4; ++d) {
       EXPECT_EQ(c.lifespanRange[d], zeroLifespan ? fresh.lifespanRange[d] : 10 + d);
       EXPECT_EQ(c.lifespanMin[d], zeroLifespan ? fresh.lifespanMin[d] : 2 + d);
@@ -225,8 +228,8 @@ TEST_F(SavedFile, FailedSaveKeepsThePreviousFile) {
   for (const auto& c : cases) {
     const std::string target = c.arrange();
     std::string error;
-    Shell.TickCount = 5;  // a newer state that must not reach the disk
-    EXPECT_FALSE(SaveSimulationAs(target, &error)) << c.what;
+    world.TickCount = 5;  // a newer state that must not reach the disk
+    EXPECT_FALSE(SaveSimulationAs(world, view, target, &error)) << c.what;
     EXPECT_EQ(error.rfind("\"" + target + "\" could not be saved: ", 0), 0u) << error;
     EXPECT_NE(error.find(c.cause), std::string::npos) << c.what << ": " << error;
     EXPECT_EQ(error.find("previous save"), std::string::npos) << "there was none: " << error;
@@ -262,7 +265,7 @@ TEST_F(SavedFile, LeftoverTemporaryNamesDoNotStopASave) {
 TEST_F(SavedFile, WriteErrorPartWayFailsTheSaveAndNamesTheCause) {
   Populate(8);
   const Bytes previous = SaveBytes();
-  Shell.TickCount = 5;
+  world.TickCount = 5;
   // A file-size limit makes the writes past 100000 bytes fail (EFBIG).
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit old{};
@@ -271,8 +274,8 @@ TEST_F(SavedFile, WriteErrorPartWayFailsTheSaveAndNamesTheCause) {
   small.rlim_cur = 100000;
   setrlimit(RLIMIT_FSIZE, &small);
   std::string error, firstError;
-  const bool saved = SaveSimulationAs(path, &error);
-  const bool firstSaved = SaveSimulationAs(folder + "/First.SIM", &firstError);
+  const bool saved = SaveSimulationAs(world, view, path, &error);
+  const bool firstSaved = SaveSimulationAs(world, view, folder + "/First.SIM", &firstError);
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, SIG_DFL);
   EXPECT_FALSE(saved);

@@ -11,16 +11,16 @@ TEST_F(LongRunSave, TickCountsPastTheSignedLimitLoadUnrepaired) {
     SCOPED_TRACE(ticks);
     ForgetEverything();
     Populate(5);
-    Shell.TickCount = ticks;
-    Census.LastCensusTick = ticks - 1;
+    world.TickCount = ticks;
+    world.Census.LastCensusTick = ticks - 1;
     const Bytes saved = SaveBytes();
     EXPECT_EQ(LittleEndianAt(saved, kBlockOffsets[5] + 24, 4), ticks);
     ForgetEverything();
     LoadReport report;
-    ASSERT_EQ(LoadSimulationFrom(path, &report), LoadStatus::kLoaded);
+    ASSERT_EQ(LoadSimulationFrom(world, view, path, &report), LoadStatus::kLoaded);
     EXPECT_TRUE(report.lines.empty()) << report.lines.front();
-    EXPECT_EQ(Shell.TickCount, ticks);
-    EXPECT_EQ(Census.LastCensusTick, ticks - 1);
+    EXPECT_EQ(world.TickCount, ticks);
+    EXPECT_EQ(world.Census.LastCensusTick, ticks - 1);
     EXPECT_EQ(FirstDifference(saved, SaveBytes()), "");
   }
 }

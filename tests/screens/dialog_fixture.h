@@ -17,10 +17,11 @@
 #include "gfx/gfx_state.h"
 #include "gfx/pointer.h"
 #include "platform/headless/headless_platform.h"
-#include "screens/dialogs.h"
 #include "program/random.h"
 #include "program/shell_state.h"
+#include "screens/dialogs.h"
 #include "sim/world.h"
+#include "support/own_world.h"
 
 // Keeps a copy of the visible screen each time a key is read.
 class SnapshotPlatform : public HeadlessPlatform {
@@ -40,9 +41,9 @@ class DialogTest : public testing::Test {
     InstallPlatform(&platform);
     ResetShellState();
     ResetGfxState();
-    ResetSimState();
+    ResetWorld(world);
     StartBackBuffer();
-    SeedRandomWith(1);
+    SeedRandomWith(world.Rng, 1);
     InitFonts();
     const int sizes[5][2] = {{0, 0}, {5, 8}, {4, 6}, {4, 6}, {9, 12}};
     for (int slot = 1; slot <= 4; ++slot) {
@@ -97,5 +98,7 @@ class DialogTest : public testing::Test {
   }
 
   SnapshotPlatform platform;
+  OwnWorld own;
+  World& world = *own.store;
   std::unique_ptr<FontBlock> fonts[5];
 };

@@ -16,13 +16,14 @@
 #include "gfx/pointer.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/png_writer.h"
+#include "program/random.h"
+#include "program/shell_state.h"
 #include "screens/built_data.h"
 #include "screens/dialogs.h"
 #include "screens/screens.h"
-#include "program/random.h"
-#include "program/shell_state.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
+#include "support/own_world.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ TEST(DialogScreenshots, EveryDialog) {
   std::filesystem::create_directories(dir);
 
   ShotPlatform platform;
+  OwnWorld own;
+  World& world = *own.store;
   InstallPlatform(&platform);
   ResetShellState();
   ResetGfxState();
@@ -68,16 +71,16 @@ TEST(DialogScreenshots, EveryDialog) {
   InitPointer();
   HidePointer();
 
-  SeedRandomWith(7);
-  BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 11); });
-  HatchFirstBugs(500);
-  RunSandboxTicks(500);
+  SeedRandomWith(world.Rng, 7);
+  BuildSandboxWorld(world, [](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 11); });
+  HatchFirstBugs(world, 500);
+  RunSandboxTicks(world, 500);
   InstallScreens();
   Shell.GraphicsOn = true;
   Shell.SimRunning = true;
   Shell.ViewMode = 0;
   SetUpViewScreen();
-  RunSandboxTicks(2);
+  RunSandboxTicks(world, 2);
   DrawViewport(Shell.ViewX, Shell.ViewY);
 
   const struct {

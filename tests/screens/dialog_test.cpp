@@ -176,7 +176,7 @@ class Configuration : public DialogTest {
     platform.screens.clear();
     ShowConfiguration();
   }
-  SimConfig& config() { return Sim.Config; }
+  SimConfig& config() { return world.Config; }
 };
 
 TEST_F(Configuration, KeysStepFieldsWithinBounds) {
@@ -207,7 +207,7 @@ TEST_F(Configuration, KeysStepFieldsWithinBounds) {
       {"G H abnormal incubation", &config().incubation[0], 200, "g", 190},
   };
   for (const Case& c : cases) {
-    ResetSimState();
+    ResetWorld(world);
     const SimConfig before = config();
     *c.field = c.start;
     Type(c.keys);
@@ -270,7 +270,7 @@ TEST_F(Configuration, CycleLineRoundsMinutesHalfToEven) {
   };
   for (const Case& c : cases) EXPECT_EQ(ConfigurationCycleLine(c.ticks), c.line);
 
-  Shell.TickCount = 1638;
+  world.TickCount = 1638;
   Type("");
   const std::string line = ConfigurationCycleLine(1638);
   const int n = static_cast<int>(line.size());

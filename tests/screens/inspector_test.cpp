@@ -22,16 +22,16 @@ class InspectorTest : public ScreensTest {
   // hunger gene 2 and maturation gene 0 (728 ticks), 1000 ticks old.
   int MakeBug() {
     const int n = AddBug(42, 4000, 4000, kHerbivore, false, 3, 20);
-    BugExtRec& e = Sim.BugExt[n];
+    BugExtRec& e = world.BugExt[n];
     e.genes = Genes(3, 4, 5, 6, 2, false);
     e.visGene = 0;
     e.traits = static_cast<uint16_t>(kHerbivore << 6 | 2 << 8);
     e.target = 12;
     e.action = kForaging;
     e.eggs = 7;
-    Sim.Bugs[n].hp = 7;
-    Sim.Bugs[n].energy = 900;
-    Sim.Bugs[n].age = 1000;
+    world.Bugs[n].hp = 7;
+    world.Bugs[n].energy = 900;
+    world.Bugs[n].age = 1000;
     Shell.TrackedBug = static_cast<int16_t>(n);
     return n;
   }
@@ -68,8 +68,8 @@ TEST_F(InspectorTest, FullPanelShowsEveryLine) {
   EXPECT_EQ(Pixel(302, 6), SpriteHeadingMark(0));
   EXPECT_EQ(Pixel(306, 12), (kBugBody + 20) % 256);
   // The copy now holds what is shown.
-  EXPECT_EQ(std::memcmp(&Sim.Bugs[0], &Sim.Bugs[n], sizeof(BugRec)), 0);
-  EXPECT_EQ(std::memcmp(&Sim.BugExt[0], &Sim.BugExt[n], sizeof(BugExtRec)), 0);
+  EXPECT_EQ(std::memcmp(&world.Bugs[0], &world.Bugs[n], sizeof(BugRec)), 0);
+  EXPECT_EQ(std::memcmp(&world.BugExt[0], &world.BugExt[n], sizeof(BugExtRec)), 0);
 }
 
 TEST_F(InspectorTest, SpeedRangeAndStyleTexts) {
@@ -87,15 +87,15 @@ TEST_F(InspectorTest, SpeedRangeAndStyleTexts) {
   };
   for (const auto& c : cases) {
     const int n = MakeBug();
-    Sim.BugExt[n].genes = Genes(3, 4, 5, 6, c.spd, c.male);
-    Sim.BugExt[n].visGene = static_cast<uint16_t>(c.vis - 1);
-    Sim.BugExt[n].traits = static_cast<uint16_t>(c.diet << 6);
+    world.BugExt[n].genes = Genes(3, 4, 5, 6, c.spd, c.male);
+    world.BugExt[n].visGene = static_cast<uint16_t>(c.vis - 1);
+    world.BugExt[n].traits = static_cast<uint16_t>(c.diet << 6);
     ShowInspector(true);
     EXPECT_EQ(Text(180, 65), c.speed);
     EXPECT_EQ(Text(180, 75), c.range);
     EXPECT_EQ(Text(180, 165), c.style);
     EXPECT_EQ(Text(180, 175), c.gender);
-    ChainRemove(n);
+    ChainRemove(world, n);
   }
 }
 
@@ -120,14 +120,14 @@ TEST_F(InspectorTest, AdulthoodAndTheEggLine) {
   };
   for (const auto& c : cases) {
     const int n = MakeBug();
-    Sim.BugExt[n].genes = Genes(3, 4, 5, 6, 2, c.male);
-    Sim.Bugs[n].age = 728 + c.ageFromMaturation;
-    Sim.BugExt[n].eggs = static_cast<uint8_t>(c.eggs);
-    Sim.Config.incubation[kHerbivore] = static_cast<int16_t>(c.incubation);
+    world.BugExt[n].genes = Genes(3, 4, 5, 6, 2, c.male);
+    world.Bugs[n].age = 728 + c.ageFromMaturation;
+    world.BugExt[n].eggs = static_cast<uint8_t>(c.eggs);
+    world.Config.incubation[kHerbivore] = static_cast<int16_t>(c.incubation);
     ShowInspector(true);
     EXPECT_EQ(Text(180, 105), c.age);
     EXPECT_EQ(Text(180, 185), c.egg) << c.eggs << " of " << c.incubation;
-    ChainRemove(n);
+    ChainRemove(world, n);
   }
 }
 
@@ -136,13 +136,13 @@ TEST_F(InspectorTest, OnlyChangedLinesAreRedrawn) {
   ShowInspector(true);
   ClearPanel();
   // A new target alone waits for one of the five watched values.
-  Sim.BugExt[n].target = 99;
-  Sim.Bugs[n].age = 1007;  // still 55 seconds
+  world.BugExt[n].target = 99;
+  world.Bugs[n].age = 1007;  // still 55 seconds
   RefreshInspector();
   EXPECT_EQ(Text(230, 7), "");
   EXPECT_EQ(Text(180, 105), "");
   // A new hp: the hp line, and the target line that differs from the copy too.
-  Sim.Bugs[n].hp = 6;
+  world.Bugs[n].hp = 6;
   RefreshInspector();
   EXPECT_EQ(Text(180, 95), "HP:     06/8");
   EXPECT_EQ(Text(230, 7), "T:00099");
@@ -151,15 +151,15 @@ TEST_F(InspectorTest, OnlyChangedLinesAreRedrawn) {
   EXPECT_EQ(Text(180, 185), "");
   ClearPanel();
   // The energy value alone, at the value part of the energy line.
-  Sim.Bugs[n].energy = 850;
+  world.Bugs[n].energy = 850;
   RefreshInspector();
   EXPECT_EQ(Text(220, 125), "00850");
   EXPECT_EQ(Text(180, 125), "");
   EXPECT_EQ(Text(180, 95), "");
   ClearPanel();
-  Sim.Bugs[n].age = 1008;  // 56 seconds
-  Sim.BugExt[n].eggs = 8;
-  Sim.BugExt[n].action = kMating;
+  world.Bugs[n].age = 1008;  // 56 seconds
+  world.BugExt[n].eggs = 8;
+  world.BugExt[n].action = kMating;
   RefreshInspector();
   EXPECT_EQ(Text(180, 105), "Age:   ~56 sec (Adult)");
   EXPECT_EQ(Text(180, 185), "Egg:    (008) Incubating");
@@ -175,7 +175,7 @@ TEST_F(InspectorTest, NothingIsDrawnOrCopiedOutsideTheViewport) {
     std::memset(platform.screen, 99, 64000);
     ShowInspector(true);
     for (int i = 0; i < 64000; ++i) ASSERT_EQ(platform.screen[i], 99) << "mode " << mode;
-    EXPECT_EQ(Sim.Bugs[0].hp, 0) << "copy unchanged";
+    EXPECT_EQ(world.Bugs[0].hp, 0) << "copy unchanged";
     EXPECT_EQ(Shell.TrackedBug, n);
   }
 }
@@ -183,7 +183,7 @@ TEST_F(InspectorTest, NothingIsDrawnOrCopiedOutsideTheViewport) {
 TEST_F(InspectorTest, NoLivingBugShowsTrackingOff) {
   const int n = MakeBug();
   for (int tracked : {0, 4001, -3, n}) {
-    if (tracked == n) Sim.Bugs[n].hp = 0;
+    if (tracked == n) world.Bugs[n].hp = 0;
     Shell.TrackedBug = static_cast<int16_t>(tracked);
     ShowInspector(true);
     EXPECT_EQ(Shell.TrackedBug, 0);
@@ -195,7 +195,7 @@ TEST_F(InspectorTest, NoLivingBugShowsTrackingOff) {
     EXPECT_EQ(Text(180, 7), "");
   }
   // In another view tracking still ends, with nothing drawn.
-  Sim.Bugs[n].hp = 5;
+  world.Bugs[n].hp = 5;
   Shell.TrackedBug = static_cast<int16_t>(n);
   Shell.ViewMode = 2;
   std::memset(platform.screen, 99, 64000);
@@ -222,7 +222,7 @@ TEST_F(InspectorTest, ViewportSetUpAndTheSeamDrawTheTrackedBug) {
   EXPECT_EQ(Shell.ViewX, 1000);
   EXPECT_EQ(Pixel(4 + 82 - 6, 4 + 82 - 6), SpriteSetMark(0));  // centred on the bug
   ClearPanel();
-  Sim.Bugs[42].hp = 0;
+  world.Bugs[42].hp = 0;
   Display.showInspector(true);
   EXPECT_EQ(TextAt(210, 80, 9, 10), "Tracking");
   Display.drawViewport();

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "gfx/gfx_state.h"
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "screens_fixture.h"
-#include "program/shell_state.h"
 #include "sim/simulation.h"
 
 namespace {
 
-void SetFood(int cx, int cy, int food) {
-  Sim.FoodMap[CellIndexOf(cx, cy)] = static_cast<uint8_t>(food);
+void SetFood(World& world, int cx, int cy, int food) {
+  world.FoodMap[CellIndexOf(cx, cy)] = static_cast<uint8_t>(food);
 }
 
 int CellPos(int cell) {
@@ -24,11 +24,11 @@ TEST_F(ScreensTest, FoodShadeStepsEverySixteenUnitsAndStopsAtFifteen) {
   } cases[] = {{0, 0},    {11, 0},   {12, 1},   {27, 1},  {28, 2},
                {235, 14}, {236, 15}, {252, 15}, {255, 15}};
   for (const auto& c : cases) {
-    SetFood(10, 10, c.food);
+    SetFood(world, 10, 10, c.food);
     EXPECT_EQ(FoodShade(10, 10), c.shade) << "food " << c.food;
   }
   SetLevel(10, 10, 10, 10, 15);
-  SetFood(10, 10, 255);
+  SetFood(world, 10, 10, 255);
   EXPECT_EQ(TerrainCellColour(10, 10), 255);
 }
 
@@ -52,7 +52,7 @@ TEST_F(ScreensTest, MapPaletteShadesLandByLevelAndFoodAndLeavesTheLowSixteen) {
 TEST_F(ScreensTest, MapTerrainShowsWaterAndShadedLand) {
   SetLevel(3, 4, 3, 4, 0);
   SetLevel(5, 6, 5, 6, 3);
-  SetFood(5, 6, 100);
+  SetFood(world, 5, 6, 100);
   AddBug(1, CellPos(3), CellPos(4), kHerbivore);  // on water: only map mode's bug pass shows it
   DrawMapTerrain();
   EXPECT_EQ(Pixel(3, 4), 1);
@@ -75,29 +75,29 @@ TEST_F(ScreensTest, TwoBugsInACellMapShowsHighestSlotLiveMapTheFirstInChain) {
 }
 
 TEST_F(ScreensTest, LiveMapPassesOverDeadAndStrayChainMembers) {
-  SetFood(40, 40, 30);
+  SetFood(world, 40, 40, 30);
   AddBug(1, CellPos(40), CellPos(40), kOmnivore);
   AddBug(2, CellPos(40), CellPos(40), kCarnivore);
   AddBug(3, CellPos(40), CellPos(40), kAbnormal);
-  Sim.Bugs[3].hp = 0;           // dead, head of the chain
-  Sim.Bugs[2].x = CellPos(41);  // moved on without its chain being updated
+  world.Bugs[3].hp = 0;           // dead, head of the chain
+  world.Bugs[2].x = CellPos(41);  // moved on without its chain being updated
   EXPECT_EQ(LiveMapCellColour(40, 40), 14);
-  Sim.Bugs[1].hp = 0;
+  world.Bugs[1].hp = 0;
   EXPECT_EQ(LiveMapCellColour(40, 40), 1 * 16 + 2);
   // A chain that loops back on itself ends the walk instead of hanging it.
-  Sim.BugExt[1].chainNext = 3;
+  world.BugExt[1].chainNext = 3;
   EXPECT_EQ(LiveMapCellColour(40, 40), 1 * 16 + 2);
   // A link outside the table ends the chain.
-  Sim.BugExt[3].chainNext = 4001;
+  world.BugExt[3].chainNext = 4001;
   EXPECT_EQ(LiveMapCellColour(40, 40), 1 * 16 + 2);
 }
 
 TEST_F(ScreensTest, MapModeDrawsCountsTerrainAndBugsWhenShown) {
-  Census.PopHerb = 7;
-  Census.PopCarn = 4000;
-  Census.PopOmni = 0;
-  Census.PopAbno = 123;
-  for (int i = 0; i < 6; ++i) Census.ShownCounts[i] = 55;
+  world.Census.PopHerb = 7;
+  world.Census.PopCarn = 4000;
+  world.Census.PopOmni = 0;
+  world.Census.PopAbno = 123;
+  for (int i = 0; i < 6; ++i) world.Census.ShownCounts[i] = 55;
   AddBug(1, CellPos(100), CellPos(50), kCarnivore);
   for (bool shown : {true, false}) {
     Shell.CrittersShown = shown;
@@ -111,9 +111,9 @@ TEST_F(ScreensTest, MapModeDrawsCountsTerrainAndBugsWhenShown) {
     EXPECT_EQ(Pixel(100, 50), shown ? 12 : 16);
     EXPECT_EQ(Register(16), (std::array<int, 3>{26, 16, 6}));
   }
-  EXPECT_EQ(Census.ShownCounts[kShownTotal], 0);
-  EXPECT_EQ(Census.ShownCounts[kShownCarn], 0);
-  EXPECT_EQ(Census.ShownCounts[kShownHerb], 55);
+  EXPECT_EQ(world.Census.ShownCounts[kShownTotal], 0);
+  EXPECT_EQ(world.Census.ShownCounts[kShownCarn], 0);
+  EXPECT_EQ(world.Census.ShownCounts[kShownHerb], 55);
 }
 
 TEST_F(ScreensTest, InstalledRepaintSetsOneLiveMapPixel) {
@@ -123,7 +123,7 @@ TEST_F(ScreensTest, InstalledRepaintSetsOneLiveMapPixel) {
   Display.repaintLiveMapCell(7, 8);
   EXPECT_EQ(Pixel(7, 8), 14);
   EXPECT_EQ(Pixel(8, 8), 0);
-  Sim.Bugs[1].hp = 0;
+  world.Bugs[1].hp = 0;
   Display.repaintLiveMapCell(7, 8);
   EXPECT_EQ(Pixel(7, 8), 16);
 }

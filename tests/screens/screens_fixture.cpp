@@ -64,8 +64,7 @@ void BuildFont(FontBlock* font, int width) {
 void ScreensTest::SetUp() {
   InstallPlatform(&platform);
   ResetShellState();
-  ResetSimState();
-  ResetCensusState();
+  ResetWorld(world);
   ResetGfxState();
   ResetSimDisplay();
   StartBackBuffer();
@@ -112,8 +111,8 @@ std::array<int, 3> ScreensTest::Register(int entry) const {
 }
 
 int ScreensTest::AddBug(int slot, int posX, int posY, int diet, bool male, int heading, int tint) {
-  BugRec& b = Sim.Bugs[slot];
-  BugExtRec& e = Sim.BugExt[slot];
+  BugRec& b = world.Bugs[slot];
+  BugExtRec& e = world.BugExt[slot];
   b = BugRec{};
   e = BugExtRec{};
   b.x = static_cast<uint16_t>(posX);
@@ -123,14 +122,14 @@ int ScreensTest::AddBug(int slot, int posX, int posY, int diet, bool male, int h
   b.tint = static_cast<uint8_t>(tint);
   e.genes = male ? 0x8000 : 0;
   e.traits = static_cast<uint16_t>(diet << 6);
-  ChainInsert(slot);
+  ChainInsert(world, slot);
   return slot;
 }
 
 void ScreensTest::SetLevel(int cx1, int cy1, int cx2, int cy2, int level) {
   for (int x = cx1; x <= cx2; ++x) {
     for (int y = cy1; y <= cy2; ++y) {
-      uint8_t& cell = Sim.AltMap[CellIndexOf(x, y)];
+      uint8_t& cell = world.AltMap[CellIndexOf(x, y)];
       cell = static_cast<uint8_t>((level << 4) | (cell & 0x0F));
     }
   }

@@ -12,6 +12,7 @@
 #include "gfx/blitter.h"
 #include "gfx/gfx_state.h"
 #include "platform/headless/headless_platform.h"
+#include "support/own_world.h"
 
 // Fixture image pixel values.
 constexpr int kLandBase = 32;      // land tile v is all kLandBase + v (then + level)
@@ -42,6 +43,8 @@ class ScreensTest : public ::testing::Test {
   void SetLevel(int cx1, int cy1, int cx2, int cy2, int level);
 
   HeadlessPlatform platform;
+  OwnWorld own;
+  World& world = *own.store;
   std::array<FontBlock, 4> fonts{};
 };
 

@@ -22,6 +22,7 @@
 #include "screens/screens.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
+#include "support/own_world.h"
 
 namespace {
 
@@ -39,13 +40,13 @@ class Screenshots : public ::testing::Test {
     LoadBuiltDataFiles();
     if (HasFatalFailure()) return;
 
-    SeedRandomWith(2026);
-    for (auto& column : Shell.TileVariation) {
-      for (auto& v : column) v = static_cast<uint8_t>(RandomInt(15));
+    SeedRandomWith(world.Rng, 2026);
+    for (auto& column : world.TileVariation) {
+      for (auto& v : column) v = static_cast<uint8_t>(RandomInt(world, 15));
     }
-    BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 11); });
-    HatchFirstBugs(500);
-    RunSandboxTicks(3000);  // graphics off: a lived-in world, nothing drawn
+    BuildSandboxWorld(world, [](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 11); });
+    HatchFirstBugs(world, 500);
+    RunSandboxTicks(world, 3000);  // graphics off: a lived-in world, nothing drawn
     InstallScreens();
     Shell.GraphicsOn = true;
     Shell.SimRunning = true;
@@ -70,7 +71,7 @@ class Screenshots : public ::testing::Test {
 
   int FirstLiveBug() const {
     for (int n = 1; n <= kMaxBugs; ++n) {
-      if (BugLive(n)) return n;
+      if (BugLive(world, n)) return n;
     }
     return 0;
   }
@@ -79,14 +80,16 @@ class Screenshots : public ::testing::Test {
   int BugWithTarget() const {
     int found = FirstLiveBug();
     for (int n = 1; n <= kMaxBugs; ++n) {
-      if (!BugLive(n) || !BugLive(Sim.BugExt[n].target)) continue;
+      if (!BugLive(world, n) || !BugLive(world, world.BugExt[n].target)) continue;
       found = n;
-      if (Sim.BugExt[n].action == kAttacking || Sim.BugExt[n].action == kMating) break;
+      if (world.BugExt[n].action == kAttacking || world.BugExt[n].action == kMating) break;
     }
     return found;
   }
 
   HeadlessPlatform platform_;
+  OwnWorld own_;
+  World& world = *own_.store;
   std::string dir_;
 };
 
@@ -97,20 +100,20 @@ TEST_F(Screenshots, EveryView) {
   Shell.LocatorCellX = Shell.LocatorCellY = -1;
   SetUpViewScreen();
   Plat().mouse.SetPosition(2 * 120, 120);
-  RunSandboxTicks(20);
+  RunSandboxTicks(world, 20);
   DrawViewport(Shell.ViewX, Shell.ViewY);
   Shot("viewport_tracked");
 
   // The world's top-left corner, nothing tracked: walls on two edges.
   Shell.TrackedBug = 0;
   SetUpViewScreen();
-  RunSandboxTicks(1);
+  RunSandboxTicks(world, 1);
   DrawViewport(0, 0);
   Shot("viewport_corner");
 
   Shell.ViewMode = 1;
   SetUpViewScreen();
-  RunSandboxTicks(50);
+  RunSandboxTicks(world, 50);
   Shot("live_map");
 
   // Watch mode: a long run fills the recent blocks of the minutes history;
@@ -118,14 +121,14 @@ TEST_F(Screenshots, EveryView) {
   // takes about a million ticks (LARVIUM_SHOTS_TICKS sets the run's length).
   const char* ticks = std::getenv("LARVIUM_SHOTS_TICKS");
   Shell.GraphicsOn = false;
-  RunSandboxTicks(ticks ? std::atoi(ticks) : 40000);
+  RunSandboxTicks(world, ticks ? std::atoi(ticks) : 40000);
   Shell.GraphicsOn = true;
   for (int scale = 0; scale <= 1; ++scale) {
     Shell.ViewMode = 2;
     Shell.WatchTimeScale = static_cast<uint8_t>(scale);
     SetUpViewScreen();
     Shot(scale == 0 ? "watch_hours_synchronizing" : "watch_minutes_synchronizing");
-    RunSandboxTicks(32 - Shell.TickCount % 32);
+    RunSandboxTicks(world, 32 - world.TickCount % 32);
     Shot(scale == 0 ? "watch_hours" : "watch_minutes");
   }
 
@@ -133,7 +136,7 @@ TEST_F(Screenshots, EveryView) {
   Shell.ViewMode = 0;
   Shell.TrackedBug = static_cast<int16_t>(BugWithTarget());
   SetUpViewScreen();
-  RunSandboxTicks(1);
+  RunSandboxTicks(world, 1);
   DrawViewport(Shell.ViewX, Shell.ViewY);
   Shot("viewport_crowded");
 
@@ -146,8 +149,8 @@ TEST_F(Screenshots, EveryView) {
     for (int cy = 2; cy < 178; ++cy) {
       int here = 0;
       for (int n = 1; n <= kMaxBugs; ++n) {
-        if (BugLive(n) && std::abs(Sim.Bugs[n].x / 128 - cx) <= 4 &&
-            std::abs(Sim.Bugs[n].y / 128 - cy) <= 4) {
+        if (BugLive(world, n) && std::abs(world.Bugs[n].x / 128 - cx) <= 4 &&
+            std::abs(world.Bugs[n].y / 128 - cy) <= 4) {
           ++here;
         }
       }
@@ -168,7 +171,7 @@ TEST_F(Screenshots, EveryView) {
 
   Shell.GraphicsOn = false;
   SetUpViewScreen();
-  RunSandboxTicks(64);
+  RunSandboxTicks(world, 64);
   Shot("graphics_off");
 }
 
@@ -187,7 +190,7 @@ TEST_F(Screenshots, DietsOnBareAndLushLand) {
     for (int cy = 10; cy < 170 && blockX == 0; ++cy) {
       bool land = true;
       for (int i = 0; i < 7 && land; ++i) {
-        for (int j = 0; j < 7 && land; ++j) land = TerrainAt(cx + i, cy + j) > 0;
+        for (int j = 0; j < 7 && land; ++j) land = TerrainAt(world, cx + i, cy + j) > 0;
       }
       if (land) {
         blockX = cx;
@@ -197,10 +200,10 @@ TEST_F(Screenshots, DietsOnBareAndLushLand) {
   }
   ASSERT_GT(blockX, 0);
   for (int n = 1; n <= 16; ++n) {
-    if (BugLive(n)) ChainRemove(n);  // these slots take the cast below
+    if (BugLive(world, n)) ChainRemove(world, n);  // these slots take the cast below
   }
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (BugLive(n)) Sim.Bugs[n].hp = 0;  // an empty stage
+    if (BugLive(world, n)) world.Bugs[n].hp = 0;  // an empty stage
   }
   const int left = 32 * blockX + 8, top = 32 * blockY + 8;  // world pixels
   const int codes[4] = {4, 8, 48, 63};
@@ -208,8 +211,8 @@ TEST_F(Screenshots, DietsOnBareAndLushLand) {
   int slot = 1;
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 4; ++col) {
-      BugRec& b = Sim.Bugs[slot];
-      BugExtRec& e = Sim.BugExt[slot];
+      BugRec& b = world.Bugs[slot];
+      BugExtRec& e = world.BugExt[slot];
       b = BugRec{};
       e = BugExtRec{};
       b.x = static_cast<uint16_t>(4 * (left + 22 + 34 * col));
@@ -221,7 +224,7 @@ TEST_F(Screenshots, DietsOnBareAndLushLand) {
       b.tint = TintOf(codes[row]);
       e.genes = static_cast<uint16_t>((col + row) % 2 ? 0x8000 : 0);
       e.traits = static_cast<uint16_t>(diets[col] << 6);
-      ChainInsert(slot);
+      ChainInsert(world, slot);
       ++slot;
     }
   }
@@ -237,21 +240,21 @@ TEST_F(Screenshots, DietsOnBareAndLushLand) {
                  {0, 15, "viewport_diets_sand"}};
   std::vector<uint8_t> levels;
   for (int i = 0; i < 7; ++i) {
-    for (int j = 0; j < 7; ++j) levels.push_back(Sim.AltMap[CellIndexOf(blockX + i, blockY + j)]);
+    for (int j = 0; j < 7; ++j) levels.push_back(world.AltMap[CellIndexOf(blockX + i, blockY + j)]);
   }
   for (const auto& ground : grounds) {
     for (int i = 0; i < 7; ++i) {
       for (int j = 0; j < 7; ++j) {
         const int cell = CellIndexOf(blockX + i, blockY + j);
-        Sim.FoodMap[cell] = static_cast<uint8_t>(ground.food);
+        world.FoodMap[cell] = static_cast<uint8_t>(ground.food);
         const uint8_t own = levels[static_cast<size_t>(7 * i + j)];
-        Sim.AltMap[cell] =
+        world.AltMap[cell] =
             ground.level == 0 ? own : static_cast<uint8_t>(ground.level << 4 | (own & 0x0F));
       }
     }
     SetUpViewScreen();
-    ++Shell.TickCount;  // a census of a new tick draws the statistics panel
-    RunCensus();
+    ++world.TickCount;  // a census of a new tick draws the statistics panel
+    RunCensus(world);
     Plat().mouse.SetPosition(2 * 300, 190);  // the pointer out of the way
     DrawViewport(left + 82, top + 82);
     Shot(ground.name);
@@ -259,15 +262,15 @@ TEST_F(Screenshots, DietsOnBareAndLushLand) {
   for (int i = 0; i < 7; ++i) {
     for (int j = 0; j < 7; ++j) {
       const int cell = CellIndexOf(blockX + i, blockY + j);
-      Sim.AltMap[cell] = levels[static_cast<size_t>(7 * i + j)];
-      Sim.FoodMap[cell] = 255;
+      world.AltMap[cell] = levels[static_cast<size_t>(7 * i + j)];
+      world.FoodMap[cell] = 255;
     }
   }
   // The inspector of a green female Carnivore amid the cast.
   Shell.TrackedBug = 6;
   SetUpViewScreen();
-  ++Shell.TickCount;
-  RunCensus();
+  ++world.TickCount;
+  RunCensus(world);
   DrawViewport(left + 82, top + 82);
   Shot("inspector");
 }

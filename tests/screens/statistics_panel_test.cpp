@@ -2,9 +2,9 @@
 // and that it remembers what it drew.
 #include <cstring>
 
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "screens_fixture.h"
-#include "program/shell_state.h"
 #include "sim/census_state.h"
 
 namespace {
@@ -13,20 +13,20 @@ class StatisticsPanelTest : public ScreensTest {
  protected:
   void SetUp() override {
     ScreensTest::SetUp();
-    Census.Population = 37;
-    Census.PopMax = 40;
-    Census.PopHerb = 30;
-    Census.PopCarn = 5;
-    Census.PopOmni = 2;
-    Census.PopAbno = 0;
-    Census.LifespanLimit[0] = 15 * 1024;       // Abnormal
-    Census.LifespanLimit[1] = 39 * 1024 + 10;  // Herbivore, minutes rounded down
-    Census.LifespanLimit[2] = 9 * 1024;
-    Census.LifespanLimit[3] = 20 * 1024;
-    for (int16_t& shown : Census.ShownCounts) shown = -1;
+    world.Census.Population = 37;
+    world.Census.PopMax = 40;
+    world.Census.PopHerb = 30;
+    world.Census.PopCarn = 5;
+    world.Census.PopOmni = 2;
+    world.Census.PopAbno = 0;
+    world.Census.LifespanLimit[0] = 15 * 1024;       // Abnormal
+    world.Census.LifespanLimit[1] = 39 * 1024 + 10;  // Herbivore, minutes rounded down
+    world.Census.LifespanLimit[2] = 9 * 1024;
+    world.Census.LifespanLimit[3] = 20 * 1024;
+    for (int16_t& shown : world.Census.ShownCounts) shown = -1;
     Shell.GraphicsOn = true;
     Shell.ViewMode = 0;
-    Shell.TickCount = 33;
+    world.TickCount = 33;
     std::memset(platform.screen, 0x77, 64000);  // so a drawn bar is visible
   }
   bool Untouched(int x, int y) const { return Pixel(x, y) == 0x77; }
@@ -46,7 +46,7 @@ class StatisticsPanelTest : public ScreensTest {
   }
   void ExpectRemembered() const {
     const int16_t expected[6] = {37, 40, 5, 30, 2, 0};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(Census.ShownCounts[i], expected[i]) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(world.Census.ShownCounts[i], expected[i]) << i;
   }
 };
 
@@ -74,7 +74,7 @@ TEST_F(StatisticsPanelTest, RedrawsOnlyTheLinesThatChanged) {
   };
   for (const Case& c : cases) {
     std::memset(platform.screen, 0x77, 64000);
-    for (int i = 0; i < 6; ++i) Census.ShownCounts[i] = static_cast<int16_t>(c.shown[i]);
+    for (int i = 0; i < 6; ++i) world.Census.ShownCounts[i] = static_cast<int16_t>(c.shown[i]);
     DrawStatisticsPanel();
     // A row that only the bar of that line covers.
     EXPECT_EQ(!Untouched(1, 175), c.totalLine) << c.what;
@@ -96,7 +96,7 @@ TEST_F(StatisticsPanelTest, OtherViewsUseOneLineInFontOne) {
   ExpectRemembered();
 
   // The live map has no total.
-  for (int16_t& shown : Census.ShownCounts) shown = -1;
+  for (int16_t& shown : world.Census.ShownCounts) shown = -1;
   std::memset(platform.screen, 0x77, 64000);
   Shell.ViewMode = 1;
   DrawStatisticsPanel();
@@ -111,8 +111,8 @@ TEST_F(StatisticsPanelTest, WithGraphicsOffDrawsOnlyEvery32Ticks) {
   EXPECT_TRUE(Untouched(1, 173));
   ExpectRemembered();  // remembered all the same
 
-  for (int16_t& shown : Census.ShownCounts) shown = -1;
-  Shell.TickCount = 64;
+  for (int16_t& shown : world.Census.ShownCounts) shown = -1;
+  world.TickCount = 64;
   DrawStatisticsPanel();
   EXPECT_EQ(TextAt(1, 182, 5, 15), "Herb: 0030");
   EXPECT_EQ(TextAt(264, 182, 5, 10), "Total: 0037");

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "files/resources.h"
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "screens_fixture.h"
-#include "program/shell_state.h"
 #include "sim/simulation.h"
 
 namespace {
@@ -44,7 +44,7 @@ TEST_F(ScreensTest, ViewportFollowsTheTrackedBugAndDropsADeadOne) {
   DrawViewport(82, 82);
   EXPECT_EQ(Shell.ViewX, 1000);
   EXPECT_EQ(Shell.ViewY, 2000);
-  Sim.Bugs[9].hp = 0;
+  world.Bugs[9].hp = 0;
   DrawViewport(500, 600);
   EXPECT_EQ(Shell.TrackedBug, 0);
   EXPECT_EQ(Shell.ViewX, 500);
@@ -72,11 +72,11 @@ TEST_F(ScreensTest, ViewportDrawsNothingWhenGraphicsOffOrAnotherView) {
 TEST_F(ScreensTest, TerrainPassPicksVariantsLevelsFoodAndWalls) {
   // View (82, 82): cell (cx, cy) has its tile corner at screen (4 + 32 cx, 4 + 32 cy).
   SetLevel(1, 1, 1, 1, 3);
-  Shell.TileVariation[1][1] = 2;         // variant (2 + 3) mod 4 = 1
-  Sim.FoodMap[CellIndexOf(1, 1)] = 100;  // shade 6
-  SetLevel(2, 1, 2, 1, 0);               // water
-  Sim.FoodMap[CellIndexOf(2, 1)] = 100;  // no food drawn on water
-  Shell.TileVariation[3][1] = 14;        // level 1: variant 15 mod 4 = 3
+  world.TileVariation[1][1] = 2;           // variant (2 + 3) mod 4 = 1
+  world.FoodMap[CellIndexOf(1, 1)] = 100;  // shade 6
+  SetLevel(2, 1, 2, 1, 0);                 // water
+  world.FoodMap[CellIndexOf(2, 1)] = 100;  // no food drawn on water
+  world.TileVariation[3][1] = 14;          // level 1: variant 15 mod 4 = 3
   DrawViewport(82, 82);
   EXPECT_EQ(Pixel(4 + 32 + 5, 4 + 32 + 5), kLandBase + 1 + 3);
   EXPECT_EQ(Pixel(4 + 32 + 16, 4 + 32 + 16), kFoodMarkBase + 16 * 1 + 6);
@@ -85,7 +85,7 @@ TEST_F(ScreensTest, TerrainPassPicksVariantsLevelsFoodAndWalls) {
   // Column 0 and row 0 walls at the cell's left and top edges.
   EXPECT_EQ(Pixel(5, 40), kWallVPixel);
   EXPECT_EQ(Pixel(40, 7), kWallHPixel);
-  EXPECT_EQ(Pixel(40, 8), kLandBase + (Shell.TileVariation[1][0] + 1) % 4 + 1);
+  EXPECT_EQ(Pixel(40, 8), kLandBase + (world.TileVariation[1][0] + 1) % 4 + 1);
 
   // Far corner: L = 7835, T = 5595; cell 249's tile starts at x = 4 - 27 + 160.
   DrawViewport(7999, 5759);
@@ -115,7 +115,7 @@ TEST_F(ScreensTest, BugsAreDrawnFromFivePixelsOutsideTheWindowAndNoFurther) {
       {4 * 1000, 4 * (L + 169), 1000 - L + 4, 167, true},
   };
   for (const auto& c : cases) {
-    ResetSimState();
+    ResetWorld(world);
     SetLevel(0, 0, kWorldWidth - 1, kWorldHeight - 1, 1);
     AddBug(1, c.x, c.y, kHerbivore);
     DrawViewport(1000, 1000);
@@ -131,7 +131,7 @@ TEST_F(ScreensTest, LaterChainMemberIsOnTopAndSpritesAreTintedBySet) {
   EXPECT_EQ(Pixel(sx, sx), SpriteSetMark(7));  // carnivore male
   EXPECT_EQ(Pixel(sx + 1, sx), SpriteHeadingMark(5));
   EXPECT_EQ(Pixel(sx + 5, sx + 5), (kBugBody + 10) % 256);  // body shifted by the tint
-  Sim.Bugs[3].hp = 0;
+  world.Bugs[3].hp = 0;
   DrawViewport(1000, 1000);
   EXPECT_EQ(Pixel(sx, sx), SpriteSetMark(0));
   EXPECT_EQ(Pixel(sx + 1, sx), SpriteHeadingMark(2));
@@ -147,7 +147,7 @@ TEST_F(ScreensTest, SpriteSetsByDietAndGender) {
   for (const auto& c : cases) {
     AddBug(1, 4000, 4000, c.diet, c.male);
     EXPECT_EQ(BugSpriteSet(1), c.set);
-    ChainRemove(1);
+    ChainRemove(world, 1);
   }
 }
 
@@ -155,7 +155,7 @@ TEST_F(ScreensTest, TrackedBugHasCornerMarksAndItsTargetABoxInTheActionColour) {
   // Tracked bug at world pixel (1000, 1000): the view centres on it.
   const int tracked = AddBug(1, 4000, 4000, kHerbivore);
   const int target = AddBug(2, 4000 + 160, 4000, kCarnivore);
-  Sim.BugExt[tracked].target = static_cast<int16_t>(target);
+  world.BugExt[tracked].target = static_cast<int16_t>(target);
   const int sx = (4000 - 22) / 4 - 918 + 4;
   const int tx = sx + 40;
   const struct {
@@ -164,7 +164,7 @@ TEST_F(ScreensTest, TrackedBugHasCornerMarksAndItsTargetABoxInTheActionColour) {
                {kFleeing, 11},   {kForaging, 15},  {kResting, 15}};
   for (const auto& c : cases) {
     Shell.TrackedBug = static_cast<int16_t>(tracked);
-    Sim.BugExt[tracked].action = static_cast<uint8_t>(c.action);
+    world.BugExt[tracked].action = static_cast<uint8_t>(c.action);
     DrawViewport(82, 82);
     for (int dx : {-2, 13}) {
       for (int dy : {-2, 13}) EXPECT_EQ(Pixel(sx + dx, sx + dy), 14);

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "gfx/gfx_state.h"
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "screens_fixture.h"
-#include "program/shell_state.h"
 #include "sim/simulation.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 constexpr int kTotal = 4;  // the all-bugs series, drawn last in colour 10
 
 TEST_F(ScreensTest, WatchGraphRowsAndJoinedSegments) {
-  uint16_t* total = Census.PopHistoryLinear[kTotal];
+  uint16_t* total = world.Census.PopHistoryLinear[kTotal];
   total[0] = 4000;  // row 131 - 125 = 6
   total[1] = 31;    // row 131
   total[2] = 1000;  // row 100
@@ -39,9 +39,9 @@ TEST_F(ScreensTest, WatchGraphRowsAndJoinedSegments) {
 }
 
 TEST_F(ScreensTest, WatchGraphGridSeriesColoursAndTimeScale) {
-  Census.PopHistoryLinear[1][200] = 2000;  // Herbivores, column 87, row 131 - 62
-  Census.PopHistoryLog[2][200] = 3000;     // Carnivores, row 131 - 93
-  Census.PopHistoryLinear[0][10] = 6000;   // limited to the top row
+  world.Census.PopHistoryLinear[1][200] = 2000;  // Herbivores, column 87, row 131 - 62
+  world.Census.PopHistoryLog[2][200] = 3000;     // Carnivores, row 131 - 93
+  world.Census.PopHistoryLinear[0][10] = 6000;   // limited to the top row
   DrawWatchGraph();
   EXPECT_EQ(Pixel(87, 69), 15);
   EXPECT_EQ(Pixel(86, 70), 15);  // the older, lower neighbour joins it
@@ -127,17 +127,17 @@ TEST_F(ScreensTest, ViewSetUpMakesEveryShownCountStale) {
   AddBug(1, 4000, 4000, kHerbivore);
   AddBug(2, 5000, 4000, kCarnivore);
   Shell.ViewMode = 2;  // no census is run in Watch mode
-  Census.Population = 2;
-  Census.PopMax = 9;
-  Census.PopHerb = 1;
-  Census.PopCarn = 1;
+  world.Census.Population = 2;
+  world.Census.PopMax = 9;
+  world.Census.PopHerb = 1;
+  world.Census.PopCarn = 1;
   SetUpViewScreen();
-  EXPECT_EQ(Census.ShownCounts[kShownTotal], 1);
-  EXPECT_EQ(Census.ShownCounts[kShownMax], 8);
-  EXPECT_EQ(Census.ShownCounts[kShownCarn], 0);
-  EXPECT_EQ(Census.ShownCounts[kShownHerb], 0);
-  EXPECT_EQ(Census.ShownCounts[kShownOmni], -1);
-  EXPECT_EQ(Census.ShownCounts[kShownAbno], -1);
+  EXPECT_EQ(world.Census.ShownCounts[kShownTotal], 1);
+  EXPECT_EQ(world.Census.ShownCounts[kShownMax], 8);
+  EXPECT_EQ(world.Census.ShownCounts[kShownCarn], 0);
+  EXPECT_EQ(world.Census.ShownCounts[kShownHerb], 0);
+  EXPECT_EQ(world.Census.ShownCounts[kShownOmni], -1);
+  EXPECT_EQ(world.Census.ShownCounts[kShownAbno], -1);
 }
 
 TEST_F(ScreensTest, ViewportReturnRedrawsTheLocatorEvenInTheSameCell) {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "program/shell_state.h"
 #include "screens/dialogs.h"
 #include "shell/shell.h"
-#include "program/shell_state.h"
 #include "shell_fixture.h"
 #include "sim/world.h"
 
@@ -154,7 +154,7 @@ TEST_F(CommandKeysTest, BracketKeysTrackAndCentreOnTheBug) {
   EXPECT_EQ(Shell.TrackedBug, 41);  // wraps below 40 to the highest
 
   // Enter centres on the tracked bug and ends the tracking.
-  Sim.Bugs[41].x = 2100 * 4;
+  world.Bugs[41].x = 2100 * 4;
   platform.PushKey(kKeyEnter);
   HandleCommandKeys();
   EXPECT_EQ(Shell.TrackedBug, 0);

@@ -54,12 +54,12 @@ kill_x_and_wait() {
   wait_for_exit "the program still runs without its X server"
 }
 
-lines() { [[ -f stats.csv ]] && wc -l <stats.csv || echo 0; }
+lines() { csv_lines stats.csv; }
 tickAt() { od -An -tu4 -j $((263362 + 24)) -N4 Larvium.SIM | tr -d ' '; }
 
 # 1. While the world runs.
 start_x
-start_larvium --new
+start_larvium --new --summary summary.json --plot plot.png
 for _ in $(seq 120); do
   (( $(lines) > 5 )) && break
   xdotool key --window "$win" y 2>/dev/null || true
@@ -78,6 +78,10 @@ saved=$(tickAt)
 # The save holds the world at its last written tick, or the one being run.
 (( saved == last || saved == last + 1 )) || fail "saved tick $saved, last written tick $last"
 echo "e2e_lost_display: saved at tick $saved after the X server went away"
+# The run's outputs are finished as for a quit signal, and say how it ended.
+grep -q '"ended": "window system lost"' summary.json || fail "summary: $(cat summary.json 2>&1)"
+[[ "$(head -c 4 plot.png | tail -c 3)" == PNG ]] || fail "no plot"
+compgen -G '*.tmp-*' >/dev/null && fail "temporary files left: $(echo *.tmp-*)"
 
 # 2. Before any world exists: the title picture is still up.
 cp Larvium.SIM before.sim
@@ -88,4 +92,6 @@ kill_x_and_wait
 (( rc == 1 )) || fail "exit code $rc, expected 1"
 grep -q 'before a world was made; nothing saved' err.txt || fail "no message that nothing was saved"
 cmp -s Larvium.SIM before.sim || fail "the earlier save changed"
+[[ ! -e stats.csv ]] || fail "a run that never ticked wrote stats.csv"
+compgen -G '*.tmp-*' >/dev/null && fail "temporary files left: $(echo *.tmp-*)"
 echo "e2e_lost_display: nothing saved before a world existed"

@@ -28,7 +28,7 @@ cleanup() {
 trap cleanup EXIT
 cd "$work"
 
-lines() { [[ -f stats.csv ]] && wc -l <stats.csv || echo 0; }
+lines() { csv_lines stats.csv; }
 
 "$exe" --seed 5 --nosound --scale 2 --stats stats.csv >out.txt 2>err.txt </dev/null &
 pid=$!
@@ -109,5 +109,7 @@ pid=""
 (( rc == 0 )) || fail "exit code $rc after SIGTERM"
 (( $(tickAt) > savedTicks + 9 )) || fail "the continued world was not saved on SIGTERM"
 grep -q '"herb-incubation": 60' summary.json || fail "no summary with the setting"
+grep -q '"ended": "signal"' summary.json && grep -q '"signal": "SIGTERM"' summary.json ||
+  fail "the summary does not say SIGTERM ended the run: $(cat summary.json)"
 [[ "$(head -c 4 plot.png | tail -c 3)" == PNG ]] || fail "no chart"
 echo "e2e_window: passed ($first ticks, then $(( $(lines) - 1 )) continued)"

@@ -40,7 +40,7 @@ for _ in $(seq 50); do
 done
 wmctrl -m 2>/dev/null | grep -qi openbox || fail "openbox did not start"
 
-lines() { [[ -f stats.csv ]] && wc -l <stats.csv || echo 0; }
+lines() { csv_lines stats.csv; }
 
 "$exe" --seed 5 --nosound --scale 2 --stats stats.csv >out.txt 2>err.txt </dev/null &
 pid=$!

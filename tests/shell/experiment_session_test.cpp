@@ -65,6 +65,9 @@ class ExperimentRun : public WorkingFolderTest {
     HeadlessPlatform own;
     return RunLarvium(parsed.line, platform ? *platform : own);
   }
+
+  // The world of the last run.
+  World& world = ShellWorld();
 };
 
 TEST_F(ExperimentRun, StatsEveryThinsTheLinesAndAlwaysWritesTheLastTick) {
@@ -118,8 +121,8 @@ TEST_F(ExperimentRun, TheLastGenesLinesAreARecountOfTheBugTable) {
     double n = 0, sum[6] = {}, squares[6] = {}, males = 0, age = 0, speed = 0, vision = 0,
            energy = 0, maturation = 0;
     for (int b = 1; b <= kMaxBugs; ++b) {
-      const BugRec& bug = Sim.Bugs[b];
-      const BugExtRec& ext = Sim.BugExt[b];
+      const BugRec& bug = world.Bugs[b];
+      const BugExtRec& ext = world.BugExt[b];
       if (bug.hp == 0 || ((ext.traits >> 6) & 3) != diet) continue;
       ++n;
       const int genes[6] = {(ext.genes & 7) + 1,         ((ext.genes >> 3) & 7) + 1,
@@ -166,8 +169,10 @@ TEST_F(ExperimentRun, TheSummaryAgreesWithTheStatsFileAndReportsExtinctions) {
             0);
   const auto j = nlohmann::json::parse(ReadFile("run.json"));
   EXPECT_EQ(j["seed"], 7u);
+  EXPECT_EQ(j["ticks_requested"], 8000u);
   EXPECT_EQ(j["ticks_run"], 8000u);
   EXPECT_EQ(j["final_tick"], 8000);
+  EXPECT_EQ(j["ended"], "ticks");
   EXPECT_EQ(j["settings"]["carn-lifespan-max"], 5);
   EXPECT_EQ(j["settings"]["min-carnivores"], 0);
   EXPECT_GT(j["wall_seconds"].get<double>(), 0);
@@ -194,7 +199,9 @@ TEST_F(ExperimentRun, TheSummaryAgreesWithTheStatsFileAndReportsExtinctions) {
         ++extinctions;
         if (!firstExtinct) firstExtinct = std::stoi(row[0]);
       }
-      if (previous == 0 && count > 0) ++recoveries;
+      // A return counts only after a death: a diet's first members (the
+      // first omnivore) have recovered from nothing.
+      if (previous == 0 && count > 0 && extinctions > 0) ++recoveries;
       previous = count;
     }
     const auto& p = j["populations"][names[s]];
@@ -248,14 +255,14 @@ TEST_F(ExperimentRun, SettingsAreSavedWithTheWorldAndApplyToAContinuedOne) {
             0);
   // The saved file holds them: a continued run with no tick sees them.
   ASSERT_EQ(Run({"--continue", "--ticks", "0"}), 0);
-  EXPECT_EQ(Sim.Config.incubation[kHerbivore], 60);
-  EXPECT_EQ(Sim.Config.lifespanMin[kOmnivore], 9);
-  EXPECT_EQ(Sim.Config.lifespanRange[kOmnivore], 17);  // the maximum moved with it
-  EXPECT_EQ(Sim.Config.incubation[kCarnivore], 150);
+  EXPECT_EQ(world.Config.incubation[kHerbivore], 60);
+  EXPECT_EQ(world.Config.lifespanMin[kOmnivore], 9);
+  EXPECT_EQ(world.Config.lifespanRange[kOmnivore], 17);  // the maximum moved with it
+  EXPECT_EQ(world.Config.incubation[kCarnivore], 150);
 
   // A continued world measures a maximum from its own minimum (9 here).
   ASSERT_EQ(Run({"--continue", "--ticks", "1", "--set", "omni-lifespan-max=20"}), 0);
-  EXPECT_EQ(Sim.Config.lifespanRange[kOmnivore], 11);
+  EXPECT_EQ(world.Config.lifespanRange[kOmnivore], 11);
   const std::string saved = ReadFile("Larvium.SIM");
   HeadlessPlatform p;
   EXPECT_EQ(Run({"--continue", "--ticks", "1", "--set", "omni-lifespan-max=12"}, &p), 2);
@@ -270,14 +277,14 @@ TEST_F(ExperimentRun, OutputsThatCannotBeWritten) {
   EXPECT_EQ(Run({"--new", "--ticks", "5", "--genes", "no/such/folder/g.csv"}, &p), 2);
   EXPECT_NE(p.errors.find("cannot create no/such/folder/g.csv"), std::string::npos);
   EXPECT_FALSE(fs::exists("Larvium.SIM"));
-  // A summary or plot that cannot be written at the end: said, exit 1, and
-  // the world is still saved.
-  HeadlessPlatform q;
-  EXPECT_EQ(Run({"--new", "--ticks", "5", "--summary", "no/such/s.json", "--plot", "no/p.png"}, &q),
-            1);
-  EXPECT_NE(q.errors.find("no/such/s.json"), std::string::npos) << q.errors;
-  EXPECT_NE(q.errors.find("no/p.png"), std::string::npos) << q.errors;
-  EXPECT_TRUE(fs::exists("Larvium.SIM"));
+  // A summary or plot written only at the end is checked up front as well.
+  for (const char* option : {"--summary", "--plot"}) {
+    HeadlessPlatform q;
+    EXPECT_EQ(Run({"--new", "--ticks", "5", option, "no/such/out"}, &q), 2) << option;
+    EXPECT_EQ(q.errors, "larvium: cannot create no/such/out: No such file or directory\n");
+    EXPECT_EQ(q.console, "");  // nothing ran
+    EXPECT_FALSE(fs::exists("Larvium.SIM"));
+  }
 }
 
 // A headless run whose standard error is a terminal.

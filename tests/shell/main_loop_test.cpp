@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/platform.h"
+#include "program/shell_state.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
-#include "program/shell_state.h"
 #include "shell_fixture.h"
 #include "sim/census_state.h"
 #include "sim/simulation.h"
@@ -18,7 +18,7 @@ class MainLoopTest : public ShellTest {
     ShellTest::SetUp();
     AddBug(1, 1000, 1000);
     AddBug(2, 3000, 2000);
-    RunCensus();
+    RunCensus(world);
   }
 };
 
@@ -26,7 +26,7 @@ TEST_F(MainLoopTest, RunsTheBoundedTicksPacedToTheClock) {
   ::Run.tickLimit = 20;
   const double start = platform.NowMs();
   RunSimulation();
-  EXPECT_EQ(Shell.TickCount, 20);
+  EXPECT_EQ(world.TickCount, 20);
   EXPECT_TRUE(Shell.QuitFlag);
   EXPECT_FALSE(Shell.SimRunning);
   // Each paced tick lasts until the clock byte changes: about 55 ms.
@@ -36,7 +36,7 @@ TEST_F(MainLoopTest, RunsTheBoundedTicksPacedToTheClock) {
   ResetRunControl();
   ::Run.tickLimit = 0;  // no tick at all
   RunSimulation();
-  EXPECT_EQ(Shell.TickCount, 20);
+  EXPECT_EQ(world.TickCount, 20);
 }
 
 // A backend that sleeps through the pacing wait as the window does: the
@@ -83,7 +83,7 @@ TEST_F(MainLoopTest, TheIdleCounterShowsEightZerosWithTimingControlOff) {
   // A world past 2^31 ticks keeps the rhythm of every 32nd tick.
   for (const uint32_t start : {0u, 2147483648u}) {
     ResetRunControl();
-    Shell.TickCount = start;
+    world.TickCount = start;
     Shell.TimingControl = false;
     Shell.ViewMode = 0;
     ::Run.tickLimit = 8;  // the counter is drawn when TickCount mod 32 is 8
@@ -100,7 +100,7 @@ TEST_F(MainLoopTest, TheIdleCounterShowsEightZerosWithTimingControlOff) {
 TEST_F(MainLoopTest, AQuitRequestEndsTheLoopAtTheEndOfThePass) {
   platform.RequestQuit();
   RunSimulation();
-  EXPECT_EQ(Shell.TickCount, 1);
+  EXPECT_EQ(world.TickCount, 1);
   EXPECT_TRUE(Shell.QuitFlag);
   platform.ClearQuitRequest();
 }
@@ -114,10 +114,11 @@ TEST_F(MainLoopTest, ExtinctionStopsOnlyWhenTheSecondCensusFindsNoBug) {
   KillBug(1);
   KillBug(2);
   Display.drawStatisticsPanel = [] {
-    if (Census.Population == 0 && !revived) {
+    World& shown = ProgramWorld();
+    if (shown.Census.Population == 0 && !revived) {
       revived = true;
-      Sim.Bugs[2].hp = 5;
-      ChainInsert(2);
+      shown.Bugs[2].hp = 5;
+      ChainInsert(shown, 2);
     }
   };
   Shell.CrittersShown = false;

@@ -72,6 +72,27 @@ TEST(OptionsTest, GoodCommandLines) {
          EXPECT_EQ(c.plotPath, "p.png");
          EXPECT_TRUE(c.quiet);
        }},
+      // Every option with a value takes it as --name=value too.
+      {{"--ticks=7", "--stats=a.csv", "--screenshot=b.png", "--scale=2", "--stats-every=5",
+        "--genes=g.csv", "--plot=p.png", "--seed=9", "--seed=10"},
+       [](const CommandLine& c) {
+         EXPECT_EQ(c.ticks, 7u);
+         EXPECT_EQ(c.statsPath, "a.csv");
+         EXPECT_EQ(c.screenshotPath, "b.png");
+         EXPECT_EQ(c.scale, 2);
+         EXPECT_EQ(c.statsEvery, 5u);
+         EXPECT_EQ(c.genesPath, "g.csv");
+         EXPECT_EQ(c.plotPath, "p.png");
+         EXPECT_EQ(c.seed, 10u) << "the last of a repeated option counts";
+       }},
+      // A value may look like an option; "--" ends the options.
+      {{"--stats", "--new", "--", "--seed", "3", "BUGTEST"},
+       [](const CommandLine& c) {
+         EXPECT_EQ(c.statsPath, "--new");
+         EXPECT_EQ(c.answer, StartAnswer::kAsk);
+         EXPECT_FALSE(c.seed);
+         EXPECT_EQ(c.programArgs, (std::vector<std::string>{"--", "--seed", "3", "BUGTEST"}));
+       }},
       // The program's own arguments pass through in order; an unknown --word
       // is warned about and passed on too (the rule then ignores it).
       {{"/bugtest", "--frobnicate", "other", "-"},
@@ -126,6 +147,28 @@ TEST(OptionsTest, BadValuesAreOneLineErrors) {
     EXPECT_FALSE(parsed.ok) << args[0];
     EXPECT_FALSE(parsed.error.empty());
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(OptionsTest, ErrorsNameTheOptionAndWhatItNeeds) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"--seed"}, "--seed needs a value"},
+      {{"--ticks", "5", "--stats"}, "--stats needs a value"},
+      {{"--stats=", "--headless", "--ticks", "1"}, "--stats needs a file name"},
+      {{"--headless=yes", "--ticks", "1"}, "--headless takes no value"},
+      {{"--quiet=1"}, "--quiet takes no value"},
+      {{"--ticks=-1"}, "--ticks needs a whole number of ticks, 0 or more, not \"-1\""},
+      {{"--seed="}, "--seed needs a whole number from 0 to 18446744073709551615, not \"\""},
+      {{"--continue", "--new"}, "--new and --continue cannot both be given"},
+      {{"--set=herb-incubation=65"}, "--set herb-incubation must be 10..500 in steps of 10"},
+  };
+  for (const Case& c : cases) {
+    const ParsedCommandLine parsed = ParseCommandLine(c.args);
+    EXPECT_FALSE(parsed.ok) << c.args[0];
+    EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << c.args[0] << ": " << parsed.error;
   }
 }
 

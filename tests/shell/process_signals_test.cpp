@@ -38,6 +38,18 @@ size_t LineCount(const fs::path& path) {
   return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// The lines of an output still being written: they go into its temporary
+// file beside it (<name>.tmp-<pid>-<n>) until the run ends.
+size_t LinesBeingWritten(const fs::path& path) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(path.parent_path(), ec)) {
+    if (entry.path().filename().string().rfind(path.filename().string() + ".tmp-", 0) == 0) {
+      return LineCount(entry.path());
+    }
+  }
+  return 0;
+}
+
 enum class Input { kPipe, kTerminal };
 
 // One run of the program in its own session, standard input from a pipe or
@@ -239,10 +251,11 @@ TEST_F(ProcessTest, HangUpWhileRunningQuitsAndSaves) {
     fs::remove(dir_ / "Larvium.SIM");
     fs::remove(dir_ / "pop.csv");
     Child run(dir_, closeTerminal ? Input::kTerminal : Input::kPipe,
-              {"--headless", "--seed", "3", "--new", "--ticks", "100000000", "--stats", "pop.csv"});
+              {"--headless", "--seed", "3", "--new", "--ticks", "100000000", "--stats", "pop.csv",
+               "--summary", "s.json"});
     // Ticks run once the statistics file gets lines after its header.
     const auto end = Clock::now() + std::chrono::seconds(20);
-    while (LineCount(dir_ / "pop.csv") < 50 && Clock::now() < end) {
+    while (LinesBeingWritten(dir_ / "pop.csv") < 50 && Clock::now() < end) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (closeTerminal) {
@@ -263,6 +276,10 @@ TEST_F(ProcessTest, HangUpWhileRunningQuitsAndSaves) {
     uint32_t saved = 0;
     for (int i = 3; i >= 0; --i) saved = saved << 8 | static_cast<uint8_t>(file[263362 + 24 + i]);
     EXPECT_EQ(saved, lastTick);
+    // A closed terminal hangs its session up: the same signal either way.
+    const std::string summary = ReadFile(dir_ / "s.json");
+    EXPECT_NE(summary.find("\"ended\": \"signal\",\n  \"signal\": \"SIGHUP\""), std::string::npos)
+        << summary;
     if (!closeTerminal) {
       EXPECT_NE(run.output.rfind("Larvium v1.13"), run.output.find("Larvium v1.13"))
           << "no closing banner: " << run.output;
@@ -276,9 +293,10 @@ TEST_F(ProcessTest, AClosedStandardOutputIsReportedOnStandardError) {
             /*closeStdout=*/true);
   EXPECT_EQ(run.WaitForExit(), 1);
   EXPECT_EQ(run.output, "larvium: cannot write to standard output: Bad file descriptor\n");
-  // The statistics file did not take the closed output's place.
-  EXPECT_EQ(ReadFile(dir_ / "pop.csv"),
-            "tick,population,herbivores,carnivores,omnivores,abnormal\n");
+  // The statistics file did not take the closed output's place; the run
+  // ended before its first tick, so it left no file, nor its temporary.
+  EXPECT_FALSE(fs::exists(dir_ / "pop.csv"));
+  EXPECT_EQ(LinesBeingWritten(dir_ / "pop.csv"), 0u);
   EXPECT_FALSE(fs::exists(dir_ / "Larvium.SIM"));
 }
 

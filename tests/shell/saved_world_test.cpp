@@ -83,7 +83,7 @@ TEST_F(SavedWorldTest, ADamagedSaveIsMovedAsideAndTheNewWorldSavesNormally) {
     std::ofstream("Larvium.SIM", std::ios::binary | std::ios::trunc) << whole.substr(0, c.cut);
     HeadlessPlatform p;
     ASSERT_EQ(RunWith(p, 2, {"--continue"}), 0);
-    EXPECT_EQ(Shell.TickCount, 2) << "a new world";
+    EXPECT_EQ(world.TickCount, 2) << "a new world";
     EXPECT_NE(p.console.find(c.told), std::string::npos) << p.console;
     EXPECT_EQ(ReadFile(c.movedTo), whole.substr(0, c.cut)) << "the damaged bytes are kept";
     EXPECT_EQ(fs::file_size("Larvium.SIM"), kSavedFileBytes);
@@ -91,7 +91,7 @@ TEST_F(SavedWorldTest, ADamagedSaveIsMovedAsideAndTheNewWorldSavesNormally) {
   EXPECT_EQ(ReadFile("Larvium.SIM.damaged"), whole.substr(0, 200000)) << "never overwritten";
   HeadlessPlatform p;
   ASSERT_EQ(RunWith(p, 3, {"--continue"}), 0);
-  EXPECT_EQ(Shell.TickCount, 5) << "the new world's save continues";
+  EXPECT_EQ(world.TickCount, 5) << "the new world's save continues";
 }
 
 // When no name is left to move it to, the damaged save stays where it is and
@@ -141,7 +141,7 @@ TEST_F(SavedWorldTest, AWriteProtectedSaveIsNeitherContinuedNorReplaced) {
                        "will be neither continued nor replaced.\n") == std::string::npos)
       return 2;
     if (p.console.find("[Y/N/Enter]") != std::string::npos) return 3;
-    if (Shell.TickCount != 2) return 4;
+    if (world.TickCount != 2) return 4;
     if (p.errors.find("\"Larvium.SIM\" could not be saved: the file is write-protected; it was "
                       "left as it was.\n") == std::string::npos)
       return 5;
@@ -192,7 +192,7 @@ TEST_F(SavedWorldTest, ASecondLarviumInTheFolderEndsBeforeAsking) {
   HeadlessPlatform again;
   again.consoleKeys = {'y'};
   EXPECT_EQ(RunWith(again, 2), 0);
-  EXPECT_EQ(Shell.TickCount, 4);
+  EXPECT_EQ(world.TickCount, 4);
 }
 
 // The autosave clock runs on real time; here the platform's virtual clock
@@ -201,7 +201,7 @@ TEST_F(SavedWorldTest, ASecondLarviumInTheFolderEndsBeforeAsking) {
 class VirtualRealTime : public HeadlessPlatform {
  public:
   uint64_t RealTimeMs() override {
-    if (firstSaveAt < 0 && fs::exists("Larvium.SIM")) firstSaveAt = Shell.TickCount;
+    if (firstSaveAt < 0 && fs::exists("Larvium.SIM")) firstSaveAt = ShellWorld().TickCount;
     return static_cast<uint64_t>(NowMs());
   }
   int64_t firstSaveAt = -1;
@@ -268,16 +268,17 @@ TEST_F(SavedWorldTest, AnAutosaveSurvivesKillAndTheLockEndsWithTheProcess) {
   EXPECT_EQ(waitFor(first), 100 + SIGKILL);
   HeadlessPlatform machine;
   InstallPlatform(&machine);
-  ResetSimState();  // the world blocks to load into
+  ResetWorld(world);  // the world blocks to load into
   LoadReport report;
-  ASSERT_EQ(LoadSimulationFrom("Larvium.SIM", &report), LoadStatus::kLoaded);
-  const int32_t autosaved = Shell.TickCount;
+  SavedView view;
+  ASSERT_EQ(LoadSimulationFrom(world, view, "Larvium.SIM", &report), LoadStatus::kLoaded);
+  const int32_t autosaved = world.TickCount;
   EXPECT_GT(autosaved, 0);
 
   const pid_t third = spawn({"--headless", "--continue", "--ticks", "1"});
   EXPECT_EQ(waitFor(third), 0) << ReadFile("err.txt");
-  ASSERT_EQ(LoadSimulationFrom("Larvium.SIM", &report), LoadStatus::kLoaded);
-  EXPECT_EQ(Shell.TickCount, autosaved + 1);
+  ASSERT_EQ(LoadSimulationFrom(world, view, "Larvium.SIM", &report), LoadStatus::kLoaded);
+  EXPECT_EQ(world.TickCount, autosaved + 1);
   for (const auto& entry : fs::directory_iterator("."))
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
         << "a killed save's leftover is cleared: " << entry.path();

@@ -28,4 +28,7 @@ class SeededRunTest : public WorkingFolderTest {
     EXPECT_TRUE(parsed.ok) << parsed.error;
     return RunLarvium(parsed.line, p);
   }
+
+  // The world of the last run.
+  World& world = ShellWorld();
 };

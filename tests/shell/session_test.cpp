@@ -59,7 +59,7 @@ class SessionTest : public SeededRunTest {
 TEST_F(SessionTest, ANewWorldRunsItsTicksAndIsSaved) {
   HeadlessPlatform p;
   EXPECT_EQ(RunWith(p, 5, {"--stats", "pop.csv", "--screenshot", "end.png"}), 0);
-  EXPECT_EQ(Shell.TickCount, 5);
+  EXPECT_EQ(world.TickCount, 5);
   EXPECT_EQ(fs::file_size("Larvium.SIM"), 269762u);
   EXPECT_EQ(p.console.find("A saved simulation exists"), std::string::npos);
   EXPECT_NE(p.console.find("Loading..."), std::string::npos);
@@ -124,13 +124,13 @@ TEST_F(SessionTest, AContinuedWorldGoesOnAndAnUnreadableOneIsKeptAside) {
     p.consoleKeys = {'y'};
     ASSERT_EQ(RunWith(p, 4), 0);
     EXPECT_NE(p.console.find("[Y/N/Enter] Y\n"), std::string::npos);
-    EXPECT_EQ(Shell.TickCount, 10);
+    EXPECT_EQ(world.TickCount, 10);
   }
   {
     WriteFile("Larvium.SIM", std::string(500, 'x'));
     HeadlessPlatform p;
     ASSERT_EQ(RunWith(p, 2, {"--continue"}), 0);
-    EXPECT_EQ(Shell.TickCount, 2);  // a new world
+    EXPECT_EQ(world.TickCount, 2);  // a new world
     const std::string told =
         "\"Larvium.SIM\" cannot be read as a saved simulation. It was moved to "
         "\"Larvium.SIM.damaged\". A new world is made.\n";

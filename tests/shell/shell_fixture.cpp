@@ -6,10 +6,10 @@
 #include "files/resources.h"
 #include "gfx/blitter.h"
 #include "gfx/gfx_state.h"
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
-#include "program/shell_state.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
 
@@ -57,12 +57,13 @@ void BuildFonts() {
 
 void ShellTest::SetUp() {
   InstallPlatform(&platform);
+  SetProgramWorld(&world);
   ResetShellState();
   ResetGfxState();
   ResetSimDisplay();
   ResetRunControl();
   StartBackBuffer();
-  BuildSandboxWorld([](int, int) { return 5; });
+  BuildSandboxWorld(world, [](int, int) { return 5; });
   BuildImages();
   BuildFonts();
   Shell.GraphicsOn = true;
@@ -78,8 +79,8 @@ void ShellTest::TearDown() {
 }
 
 void ShellTest::AddBug(int n, int px, int py) {
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   std::memset(static_cast<void*>(&b), 0, sizeof b);
   std::memset(static_cast<void*>(&e), 0, sizeof e);
   b.x = static_cast<uint16_t>(px * 4);
@@ -88,12 +89,12 @@ void ShellTest::AddBug(int n, int px, int py) {
   b.energy = 5000;
   b.tint = 64;
   e.traits = static_cast<uint16_t>(kHerbivore << 6);
-  ChainInsert(n);
+  ChainInsert(world, n);
 }
 
 void ShellTest::KillBug(int n) {
-  ChainRemove(n);
-  Sim.Bugs[n].hp = 0;
+  ChainRemove(world, n);
+  world.Bugs[n].hp = 0;
 }
 
 void ShellTest::HandleAllKeys() {

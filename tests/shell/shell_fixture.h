@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_platform.h"
+#include "shell/session.h"
 
 class ShellTest : public ::testing::Test {
  protected:
@@ -19,4 +20,5 @@ class ShellTest : public ::testing::Test {
   void HandleAllKeys();
 
   HeadlessPlatform platform;
+  World& world = ShellWorld();
 };

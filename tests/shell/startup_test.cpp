@@ -1,6 +1,8 @@
-// Start-up's BUGTEST pages.
+// Start-up's BUGTEST pages, and the view a new world starts with.
 #include "files/resources.h"
+#include "program/shell_state.h"
 #include "shell/shell.h"
+#include "shell/world_files.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -20,6 +22,19 @@ TEST_F(StartUpTest, EightBugTestPagesEachEndedByOneKeyByte) {
   EXPECT_EQ(platform.screen[2 * 320 + 2], 8);
   EXPECT_EQ(platform.screen[2 * 320 + 3], (253 + 67) % 256);
   EXPECT_EQ(platform.screen[2 * 320 + 19], (253 + 70) % 256);
+}
+
+// The view is the interface's, so the shell, not world generation, starts a
+// new world's view afresh: nothing tracked, the viewport, the hours scale.
+TEST_F(StartUpTest, ANewWorldIsShownFromItsStart) {
+  Shell.TrackedBug = 17;
+  Shell.ViewMode = 2;
+  Shell.WatchTimeScale = 1;
+  GenerateNewWorld();  // the headless key read answers Enter: the first offer is kept
+  EXPECT_EQ(Shell.TrackedBug, 0);
+  EXPECT_EQ(Shell.ViewMode, 0);
+  EXPECT_EQ(Shell.WatchTimeScale, 0);
+  EXPECT_EQ(world.Census.Population, 500);
 }
 
 }  // namespace

@@ -68,3 +68,15 @@ wait_for_exit() {
   wait "$pid" || rc=$?
   pid=""
 }
+
+# The lines of an output CSV: while the run writes it they are in its
+# temporary file beside it (FILE.tmp-PID-N), which replaces it when the run
+# ends; 0 before either exists.
+#   csv_lines FILE
+csv_lines() {
+  local f
+  for f in "$1".tmp-* "$1"; do
+    [[ -f "$f" ]] && { wc -l <"$f"; return; }
+  done
+  echo 0
+}

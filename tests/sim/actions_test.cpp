@@ -8,11 +8,11 @@ class ActionTest : public SimTest {
  protected:
   // The action step of bug n with the tick's working values.
   TickContext Step(int n) {
-    TickContext c = TickContextOf(n);
-    RunActionStep(c);
+    TickContext c = TickContextOf(world, n);
+    RunActionStep(world, c);
     return c;
   }
-  uint8_t& FoodHere() { return Sim.FoodMap[CellIndexOf(64, 64)]; }
+  uint8_t& FoodHere() { return world.FoodMap[CellIndexOf(64, 64)]; }
 };
 
 TEST_F(ActionTest, MovingTurnsRestsAndAlwaysSteps) {
@@ -20,15 +20,17 @@ TEST_F(ActionTest, MovingTurnsRestsAndAlwaysSteps) {
   s.action = kMoving;
   s.heading = 0;
   s.target = 9;
-  PlaceBug(1, s);
-  SeedWhere([] { return RandomInt(20) == 0 && RandomInt(3) == 0 && RandomInt(40) == 0; });
-  DrawLog log;
+  PlaceBug(world, 1, s);
+  SeedWhere(world, [&] {
+    return RandomInt(world, 20) == 0 && RandomInt(world, 3) == 0 && RandomInt(world, 40) == 0;
+  });
+  DrawLog log(world);
   const TickContext c = Step(1);
   log.Replay({20, 3, 40});
-  EXPECT_EQ(Sim.Bugs[1].heading, 7);  // one eighth left of north
-  EXPECT_EQ(Sim.BugExt[1].action, kResting);
+  EXPECT_EQ(world.Bugs[1].heading, 7);  // one eighth left of north
+  EXPECT_EQ(world.BugExt[1].action, kResting);
   EXPECT_TRUE(c.moved);
-  EXPECT_EQ(Sim.BugExt[1].target, 0);
+  EXPECT_EQ(world.BugExt[1].target, 0);
 }
 
 TEST_F(ActionTest, ForagingBiteChances) {
@@ -44,16 +46,16 @@ TEST_F(ActionTest, ForagingBiteChances) {
     s.energy = 100;  // hungry: a bite does not end the meal by the first rule
     // The highest draw that still bites, then the lowest that does not.
     for (int draw : {k.chance - 1, k.chance}) {
-      PlaceBug(1, s);
+      PlaceBug(world, 1, s);
       FoodHere() = static_cast<uint8_t>(k.food);
-      SeedWhere([draw] { return RandomInt(100) == draw; });
+      SeedWhere(world, [&, draw] { return RandomInt(world, 100) == draw; });
       Step(1);
       const bool bit = draw < k.chance;
       EXPECT_EQ(FoodHere(), bit ? k.food - 1 : k.food) << "food " << k.food << " draw " << draw;
       if (bit) {
-        EXPECT_GE(Sim.Bugs[1].energy, 130);
+        EXPECT_GE(world.Bugs[1].energy, 130);
       }
-      ChainRemove(1);
+      ChainRemove(world, 1);
     }
   }
 }
@@ -64,15 +66,17 @@ TEST_F(ActionTest, ForagingBiteEnergyIsCappedAndSatisfiedBugsRest) {
   s.con = 1;  // MaxEnergy 9000
   s.energy = 8990;
   s.target = 4;
-  PlaceBug(1, s);
+  PlaceBug(world, 1, s);
   FoodHere() = 100;
-  SeedWhere([] { return RandomInt(100) < 10 && RandomInt(31) >= 0 && RandomInt(2) == 0; });
-  DrawLog log;
+  SeedWhere(world, [&] {
+    return RandomInt(world, 100) < 10 && RandomInt(world, 31) >= 0 && RandomInt(world, 2) == 0;
+  });
+  DrawLog log(world);
   Step(1);
   log.Replay({100, 31, 2});
-  EXPECT_EQ(Sim.Bugs[1].energy, 9000);
-  EXPECT_EQ(Sim.BugExt[1].action, kResting);
-  EXPECT_EQ(Sim.BugExt[1].target, 0);
+  EXPECT_EQ(world.Bugs[1].energy, 9000);
+  EXPECT_EQ(world.BugExt[1].action, kResting);
+  EXPECT_EQ(world.BugExt[1].target, 0);
   EXPECT_EQ(FoodHere(), 99);
 }
 
@@ -86,23 +90,23 @@ TEST_F(ActionTest, ForagingOnABareCellDependsOnIntelligence) {
     BugSpec s;
     s.action = kForaging;
     s.intel = k.intel;
-    PlaceBug(1, s);
+    PlaceBug(world, 1, s);
     FoodHere() = 0;
-    DrawLog log;
+    DrawLog log(world);
     const TickContext c = Step(1);
     EXPECT_FALSE(c.moved);
-    const RandomState after = Rng;
-    Rng = log.before;
+    const RandomState after = world.Rng;
+    world.Rng = log.before;
     for (int b : k.draws) {
-      const int v = RandomInt(b);
-      if (k.intel == 1 && v == 0) RandomInt(2);
+      const int v = RandomInt(world, b);
+      if (k.intel == 1 && v == 0) RandomInt(world, 2);
     }
-    EXPECT_TRUE(SameRandomState(Rng, after)) << "INT " << k.intel;
-    Rng = after;
+    EXPECT_TRUE(SameRandomState(world.Rng, after)) << "INT " << k.intel;
+    world.Rng = after;
     if (k.intel >= 4) {
-      EXPECT_EQ(Sim.BugExt[1].action, kMoving);
+      EXPECT_EQ(world.BugExt[1].action, kMoving);
     }
-    ChainRemove(1);
+    ChainRemove(world, 1);
   }
 }
 
@@ -112,8 +116,8 @@ class StrikeTest : public ActionTest {
   void PlacePair(const BugSpec& attacker, BugSpec prey) {
     prey.x = attacker.x + 40;
     prey.y = attacker.y - 40;
-    PlaceBug(1, attacker);
-    PlaceBug(2, prey);
+    PlaceBug(world, 1, attacker);
+    PlaceBug(world, 2, prey);
   }
 };
 
@@ -141,16 +145,17 @@ TEST_F(StrikeTest, DamageAndHitChance) {
     p.hp = 17;
     for (int draw : {k.hitBelow - 1, k.hitBelow}) {
       PlacePair(a, p);
-      SeedWhere([draw] { return RandomInt(100) != 0 && RandomInt(24) == draw; });
+      SeedWhere(world,
+                [&, draw] { return RandomInt(world, 100) != 0 && RandomInt(world, 24) == draw; });
       const TickContext c = Step(1);
       const bool hit = draw < k.hitBelow;
-      EXPECT_EQ(Sim.Bugs[2].hp, hit ? 17 - k.damage : 17) << "STR " << k.str << " draw " << draw;
+      EXPECT_EQ(world.Bugs[2].hp, hit ? 17 - k.damage : 17) << "STR " << k.str << " draw " << draw;
       EXPECT_EQ(c.moved, hit);
-      EXPECT_EQ(Sim.BugExt[2].target, 1);
-      EXPECT_EQ(Sim.BugExt[2].action, kFleeing);
-      EXPECT_EQ(Sim.BugExt[1].action, kAttacking);
-      ChainRemove(1);
-      ChainRemove(2);
+      EXPECT_EQ(world.BugExt[2].target, 1);
+      EXPECT_EQ(world.BugExt[2].action, kFleeing);
+      EXPECT_EQ(world.BugExt[1].action, kAttacking);
+      ChainRemove(world, 1);
+      ChainRemove(world, 2);
     }
   }
 }
@@ -167,14 +172,14 @@ TEST_F(StrikeTest, AKillFeedsTheAttacker) {
   p.hp = 1;
   p.action = kDefending;
   PlacePair(a, p);
-  SeedWhere([] { return RandomInt(100) != 0 && RandomInt(24) == 0; });
+  SeedWhere(world, [&] { return RandomInt(world, 100) != 0 && RandomInt(world, 24) == 0; });
   const TickContext c = Step(1);
-  EXPECT_EQ(Sim.Bugs[2].hp, 0);
-  EXPECT_EQ(CellHead(64, 63), 0);  // the dead prey left its chain
-  EXPECT_EQ(Sim.BugExt[2].action, kDefending);
-  EXPECT_EQ(Sim.Bugs[1].energy, 5500);  // its own 2000, the prey's 3000 and 500
-  EXPECT_EQ(Sim.BugExt[1].action, kResting);
-  EXPECT_EQ(Sim.BugExt[1].target, 0);
+  EXPECT_EQ(world.Bugs[2].hp, 0);
+  EXPECT_EQ(CellHead(world, 64, 63), 0);  // the dead prey left its chain
+  EXPECT_EQ(world.BugExt[2].action, kDefending);
+  EXPECT_EQ(world.Bugs[1].energy, 5500);  // its own 2000, the prey's 3000 and 500
+  EXPECT_EQ(world.BugExt[1].action, kResting);
+  EXPECT_EQ(world.BugExt[1].target, 0);
   EXPECT_FALSE(c.moved);
 }
 
@@ -187,25 +192,25 @@ TEST_F(StrikeTest, ChaseLoseAndNoTarget) {
   BugSpec p;
   p.x = a.x + 100;
   p.y = a.y + 10;
-  PlaceBug(1, a);
-  PlaceBug(2, p);
-  SeedWhere([] { return RandomInt(100) != 0; });
+  PlaceBug(world, 1, a);
+  PlaceBug(world, 2, p);
+  SeedWhere(world, [&] { return RandomInt(world, 100) != 0; });
   TickContext c = Step(1);
   EXPECT_TRUE(c.moved);
-  EXPECT_EQ(Sim.Bugs[1].heading, 2);
-  EXPECT_EQ(Sim.BugExt[1].action, kAttacking);
+  EXPECT_EQ(world.Bugs[1].heading, 2);
+  EXPECT_EQ(world.BugExt[1].action, kAttacking);
 
-  Sim.Bugs[2].x = static_cast<uint16_t>(a.x + 161);  // out of sight: no draw needed
-  DrawLog log;
+  world.Bugs[2].x = static_cast<uint16_t>(a.x + 161);  // out of sight: no draw needed
+  DrawLog log(world);
   c = Step(1);
   log.Replay({});
-  EXPECT_EQ(Sim.BugExt[1].action, kResting);
-  EXPECT_EQ(Sim.BugExt[1].target, 0);
+  EXPECT_EQ(world.BugExt[1].action, kResting);
+  EXPECT_EQ(world.BugExt[1].target, 0);
   EXPECT_FALSE(c.moved);
 
-  Sim.BugExt[1].action = kAttacking;  // no target
+  world.BugExt[1].action = kAttacking;  // no target
   c = Step(1);
-  EXPECT_EQ(Sim.BugExt[1].action, kResting);
+  EXPECT_EQ(world.BugExt[1].action, kResting);
 }
 
 class MatingTest : public ActionTest {
@@ -224,29 +229,29 @@ class MatingTest : public ActionTest {
     f.x = m.x + 40;
     f.y = m.y;
     f.heading = 5;
-    PlaceBug(1, m);
-    PlaceBug(2, f);
+    PlaceBug(world, 1, m);
+    PlaceBug(world, 2, f);
   }
   int LiveBugs() {
     int live = 0;
-    for (int n = 1; n <= kMaxBugs; ++n) live += Sim.Bugs[n].hp > 0;
+    for (int n = 1; n <= kMaxBugs; ++n) live += world.Bugs[n].hp > 0;
     return live;
   }
 };
 
 TEST_F(MatingTest, ContactWithAFertileOlderFemaleHatches) {
   PlacePair(729, 100);
-  SeedWhere([] { return RandomInt(100) != 0; });
+  SeedWhere(world, [&] { return RandomInt(world, 100) != 0; });
   Step(1);
   EXPECT_EQ(LiveBugs(), 3);
-  EXPECT_EQ(Census.Population, 3);  // the hatch ran the census
-  EXPECT_EQ(Sim.BugExt[2].eggs, 0);
-  EXPECT_EQ(Sim.BugExt[2].target, 1);
-  EXPECT_EQ(Sim.BugExt[2].action, kMating);
-  EXPECT_EQ(Sim.BugExt[1].action, kResting);
-  EXPECT_EQ(Sim.BugExt[1].target, 0);
-  EXPECT_EQ(Sim.Bugs[3].x, (Sim.Bugs[1].x + Sim.Bugs[2].x) / 2);
-  EXPECT_EQ(Sim.Bugs[3].heading, 5);  // the mother's
+  EXPECT_EQ(world.Census.Population, 3);  // the hatch ran the census
+  EXPECT_EQ(world.BugExt[2].eggs, 0);
+  EXPECT_EQ(world.BugExt[2].target, 1);
+  EXPECT_EQ(world.BugExt[2].action, kMating);
+  EXPECT_EQ(world.BugExt[1].action, kResting);
+  EXPECT_EQ(world.BugExt[1].target, 0);
+  EXPECT_EQ(world.Bugs[3].x, (world.Bugs[1].x + world.Bugs[2].x) / 2);
+  EXPECT_EQ(world.Bugs[3].heading, 5);  // the mother's
 }
 
 TEST_F(MatingTest, NoHatchWhenTheFemaleIsNotReady) {
@@ -255,21 +260,21 @@ TEST_F(MatingTest, NoHatchWhenTheFemaleIsNotReady) {
   };
   // Age exactly Maturation is not enough; an egg one short is not fertile.
   for (const Case& k : {Case{728, 100}, Case{729, 99}}) {
-    BuildSandboxWorld([](int, int) { return 1; });
+    BuildSandboxWorld(world, [](int, int) { return 1; });
     PlacePair(k.age, k.eggs);
-    SeedWhere([] { return RandomInt(100) != 0; });
+    SeedWhere(world, [&] { return RandomInt(world, 100) != 0; });
     Step(1);
     EXPECT_EQ(LiveBugs(), 2) << k.age << " " << k.eggs;
-    EXPECT_EQ(Sim.BugExt[1].action, kResting);
-    EXPECT_EQ(Sim.BugExt[1].target, 2);  // kept until the next Resting step
-    EXPECT_EQ(Sim.BugExt[2].eggs, k.eggs);
+    EXPECT_EQ(world.BugExt[1].action, kResting);
+    EXPECT_EQ(world.BugExt[1].target, 2);  // kept until the next Resting step
+    EXPECT_EQ(world.BugExt[2].eggs, k.eggs);
   }
 }
 
 TEST_F(MatingTest, LargeIncubationsUseTheScaledThreshold) {
-  Sim.Config.incubation[kHerbivore] = 500;  // counts in pairs of egg steps up to 250
+  world.Config.incubation[kHerbivore] = 500;  // counts in pairs of egg steps up to 250
   PlacePair(729, 250);
-  SeedWhere([] { return RandomInt(100) != 0; });
+  SeedWhere(world, [&] { return RandomInt(world, 100) != 0; });
   Step(1);
   EXPECT_EQ(LiveBugs(), 3);
 }
@@ -283,25 +288,25 @@ TEST_F(MatingTest, AFertileFemaleCallsHerMateAndRests) {
   f.age = 728;  // adult (not strictly older is enough here)
   f.eggs = 100;
   f.x = m.x + 300;
-  PlaceBug(1, m);
-  PlaceBug(2, f);
-  DrawLog log;
+  PlaceBug(world, 1, m);
+  PlaceBug(world, 2, f);
+  DrawLog log(world);
   Step(2);
   log.Replay({});
-  EXPECT_EQ(Sim.BugExt[1].target, 2);
-  EXPECT_EQ(Sim.BugExt[1].action, kMating);
-  EXPECT_EQ(Sim.BugExt[2].action, kResting);
-  EXPECT_EQ(Sim.BugExt[2].target, 0);
+  EXPECT_EQ(world.BugExt[1].target, 2);
+  EXPECT_EQ(world.BugExt[1].action, kMating);
+  EXPECT_EQ(world.BugExt[2].action, kResting);
+  EXPECT_EQ(world.BugExt[2].target, 0);
 
   // Not fertile: she simply rests.
-  Sim.BugExt[1].action = kResting;
-  Sim.BugExt[1].target = 0;
-  Sim.BugExt[2].action = kMating;
-  Sim.BugExt[2].target = 1;
-  Sim.BugExt[2].eggs = 99;
+  world.BugExt[1].action = kResting;
+  world.BugExt[1].target = 0;
+  world.BugExt[2].action = kMating;
+  world.BugExt[2].target = 1;
+  world.BugExt[2].eggs = 99;
   Step(2);
-  EXPECT_EQ(Sim.BugExt[1].action, kResting);
-  EXPECT_EQ(Sim.BugExt[2].action, kResting);
+  EXPECT_EQ(world.BugExt[1].action, kResting);
+  EXPECT_EQ(world.BugExt[2].action, kResting);
 }
 
 TEST_F(ActionTest, FleeingKeepsAwayOrGivesUp) {
@@ -312,26 +317,28 @@ TEST_F(ActionTest, FleeingKeepsAwayOrGivesUp) {
   prey.target = 1;
   prey.vis = 1;
   prey.x = pursuer.x + 200;  // beyond VisionRange 160
-  PlaceBug(1, pursuer);
-  PlaceBug(2, prey);
-  SeedWhere([] { return RandomInt(2) == 1 && RandomInt(100) != 0 && RandomInt(8) >= 0; });
-  DrawLog log;
+  PlaceBug(world, 1, pursuer);
+  PlaceBug(world, 2, prey);
+  SeedWhere(world, [&] {
+    return RandomInt(world, 2) == 1 && RandomInt(world, 100) != 0 && RandomInt(world, 8) >= 0;
+  });
+  DrawLog log(world);
   TickContext c = Step(2);
   log.Replay({2, 100, 8});
   EXPECT_TRUE(c.moved);
-  EXPECT_EQ(Sim.Bugs[2].heading, 2);  // east, away from the pursuer to its west
+  EXPECT_EQ(world.Bugs[2].heading, 2);  // east, away from the pursuer to its west
 
-  SeedWhere([] { return RandomInt(2) == 0; });
+  SeedWhere(world, [&] { return RandomInt(world, 2) == 0; });
   c = Step(2);
   EXPECT_FALSE(c.moved);
-  EXPECT_EQ(Sim.BugExt[2].action, kMoving);
-  EXPECT_EQ(Sim.BugExt[2].target, 0);
+  EXPECT_EQ(world.BugExt[2].action, kMoving);
+  EXPECT_EQ(world.BugExt[2].target, 0);
 
-  Sim.BugExt[2].action = kFleeing;
-  Sim.BugExt[2].target = 2;  // itself
+  world.BugExt[2].action = kFleeing;
+  world.BugExt[2].target = 2;  // itself
   c = Step(2);
-  EXPECT_EQ(Sim.BugExt[2].action, kMoving);
-  EXPECT_EQ(Sim.BugExt[2].target, 0);
+  EXPECT_EQ(world.BugExt[2].action, kMoving);
+  EXPECT_EQ(world.BugExt[2].target, 0);
 }
 
 TEST_F(ActionTest, RestingAndTheCodesThatBehaveAsResting) {
@@ -340,25 +347,27 @@ TEST_F(ActionTest, RestingAndTheCodesThatBehaveAsResting) {
     s.action = code;
     s.target = 5;
     s.heading = 3;
-    PlaceBug(1, s);
-    SeedWhere([] { return RandomInt(40) != 0 && RandomInt(40) == 0 && RandomInt(8) == 6; });
+    PlaceBug(world, 1, s);
+    SeedWhere(world, [&] {
+      return RandomInt(world, 40) != 0 && RandomInt(world, 40) == 0 && RandomInt(world, 8) == 6;
+    });
     const TickContext c = Step(1);
-    EXPECT_EQ(Sim.BugExt[1].action, code) << code;
-    EXPECT_EQ(Sim.Bugs[1].heading, 6);
-    EXPECT_EQ(Sim.BugExt[1].target, 0);
+    EXPECT_EQ(world.BugExt[1].action, code) << code;
+    EXPECT_EQ(world.Bugs[1].heading, 6);
+    EXPECT_EQ(world.BugExt[1].target, 0);
     EXPECT_FALSE(c.moved);
-    ChainRemove(1);
+    ChainRemove(world, 1);
   }
   // A hungry Carnivore gets up; a hungry Herbivore does not.
   for (int diet : {int{kCarnivore}, int{kHerbivore}}) {
     BugSpec s;
     s.diet = diet;
     s.energy = 100;
-    PlaceBug(1, s);
-    SeedWhere([] { return RandomInt(40) != 0 && RandomInt(40) != 0; });
+    PlaceBug(world, 1, s);
+    SeedWhere(world, [&] { return RandomInt(world, 40) != 0 && RandomInt(world, 40) != 0; });
     Step(1);
-    EXPECT_EQ(Sim.BugExt[1].action, diet == kCarnivore ? kMoving : kResting);
-    ChainRemove(1);
+    EXPECT_EQ(world.BugExt[1].action, diet == kCarnivore ? kMoving : kResting);
+    ChainRemove(world, 1);
   }
 }
 

@@ -11,8 +11,8 @@ class BehaviourTest : public SimTest {
   void SetUp() override {
     SimTest::SetUp();
     // Lifespans far away, so old age draws but never strikes unless asked.
-    for (int32_t& limit : Census.LifespanLimit) limit = 1 << 30;
-    Shell.TickCount = 1;  // no egg or healing step unless a test asks
+    for (int32_t& limit : world.Census.LifespanLimit) limit = 1 << 30;
+    world.TickCount = 1;  // no egg or healing step unless a test asks
   }
 };
 
@@ -30,37 +30,37 @@ TEST_F(BehaviourTest, EggsAdvanceEverySixteenTicksForOlderFertileReadyFemales) {
       {32, 0, 729, 5000, 249, 500, true}, {32, 0, 729, 5000, 250, 500, false},
   };
   for (const Case& c : cases) {
-    Sim.Config.incubation[kHerbivore] = static_cast<int16_t>(c.incubation);
-    Shell.TickCount = c.tick;
+    world.Config.incubation[kHerbivore] = static_cast<int16_t>(c.incubation);
+    world.TickCount = c.tick;
     BugSpec s;
     s.male = c.male;
     s.age = c.age;
     s.energy = c.energy;
     s.eggs = c.eggs;
     s.intel = 1;
-    PlaceBug(1, s);
-    BugTick(1);
+    PlaceBug(world, 1, s);
+    BugTick(world, 1);
     const int cost = c.advances ? 16 * EggScaleFor(c.incubation) : 0;
-    EXPECT_EQ(Sim.BugExt[1].eggs, c.eggs + (c.advances ? 1 : 0)) << "case tick " << c.tick;
+    EXPECT_EQ(world.BugExt[1].eggs, c.eggs + (c.advances ? 1 : 0)) << "case tick " << c.tick;
     // Metabolism takes one more; no step was taken by a resting bug.
-    EXPECT_EQ(Sim.Bugs[1].energy, c.energy - cost - 1) << "case tick " << c.tick;
-    EXPECT_EQ(int32_t{Sim.Bugs[1].age}, c.age + 1);
-    ChainRemove(1);
+    EXPECT_EQ(world.Bugs[1].energy, c.energy - cost - 1) << "case tick " << c.tick;
+    EXPECT_EQ(int32_t{world.Bugs[1].age}, c.age + 1);
+    ChainRemove(world, 1);
   }
 }
 
 TEST_F(BehaviourTest, HealingEvery128Ticks) {
   for (int tick : {128, 129}) {
-    Shell.TickCount = tick;
+    world.TickCount = tick;
     BugSpec s;
     s.hp = 2;
     s.energy = 1000;
     s.male = 1;
-    PlaceBug(1, s);
-    BugTick(1);
-    EXPECT_EQ(Sim.Bugs[1].hp, tick == 128 ? 3 : 2);
-    EXPECT_EQ(Sim.Bugs[1].energy, tick == 128 ? 949 : 999);
-    ChainRemove(1);
+    PlaceBug(world, 1, s);
+    BugTick(world, 1);
+    EXPECT_EQ(world.Bugs[1].hp, tick == 128 ? 3 : 2);
+    EXPECT_EQ(world.Bugs[1].energy, tick == 128 ? 949 : 999);
+    ChainRemove(world, 1);
   }
 }
 
@@ -69,58 +69,59 @@ TEST_F(BehaviourTest, StarvingBugLosesNoEnergyAndAHitPointOneTimeIn150) {
   s.energy = 0;
   s.male = 1;
   s.action = kForaging;  // on a bare cell INT 4 turns to Moving without a draw
-  Sim.FoodMap[CellIndexOf(64, 64)] = 0;
-  PlaceBug(1, s);
+  world.FoodMap[CellIndexOf(64, 64)] = 0;
+  PlaceBug(world, 1, s);
   // Target check (energy below hunger): four hunger draws, each hit sets
   // Foraging; then the foraging step; then starvation and old age.
-  SeedWhere([] {
-    return RandomInt(100) != 0 && RandomInt(70) != 0 && RandomInt(50) != 0 && RandomInt(20) != 0 &&
-           RandomInt(150) == 0;
+  SeedWhere(world, [&] {
+    return RandomInt(world, 100) != 0 && RandomInt(world, 70) != 0 && RandomInt(world, 50) != 0 &&
+           RandomInt(world, 20) != 0 && RandomInt(world, 150) == 0;
   });
-  DrawLog log;
-  BugTick(1);
+  DrawLog log(world);
+  BugTick(world, 1);
   log.Replay({100, 70, 50, 20, 150});  // old age is far: no Random(10)
-  EXPECT_EQ(Sim.Bugs[1].energy, 0);
-  EXPECT_EQ(Sim.Bugs[1].hp, MaxHp(1) - 1);
+  EXPECT_EQ(world.Bugs[1].energy, 0);
+  EXPECT_EQ(world.Bugs[1].hp, MaxHp(world, 1) - 1);
 }
 
 TEST_F(BehaviourTest, OldAgeStrikesFromTheLimit) {
-  Census.LifespanLimit[kHerbivore] = 5000;
+  world.Census.LifespanLimit[kHerbivore] = 5000;
   BugSpec s;
   s.age = 4999;  // 5000 after ageing
   s.male = 1;
   s.hp = 1;
-  PlaceBug(1, s);
+  PlaceBug(world, 1, s);
   Shell.TrackedBug = 1;
   InstallCountingSeam();
-  SeedWhere([] {
-    return RandomInt(16) >= 8 && RandomInt(40) != 0 && RandomInt(40) != 0 && RandomInt(10) == 0;
+  SeedWhere(world, [&] {
+    return RandomInt(world, 16) >= 8 && RandomInt(world, 40) != 0 && RandomInt(world, 40) != 0 &&
+           RandomInt(world, 10) == 0;
   });
-  DrawLog log;
-  BugTick(1);
+  DrawLog log(world);
+  BugTick(world, 1);
   log.Replay({16, 40, 40, 10});
-  EXPECT_EQ(Sim.Bugs[1].hp, 0);
-  EXPECT_EQ(CellHead(64, 64), 0);
+  EXPECT_EQ(world.Bugs[1].hp, 0);
+  EXPECT_EQ(CellHead(world, 64, 64), 0);
   // The tracked bug died: the view stays where it was, tracking ends.
   EXPECT_EQ(Shell.TrackedBug, 0);
   EXPECT_EQ(gSeam.showFull, 1);
-  EXPECT_EQ(Shell.ViewX, Sim.Bugs[1].x / 4);
-  EXPECT_EQ(Shell.ViewY, Sim.Bugs[1].y / 4);
+  EXPECT_EQ(Shell.ViewX, world.Bugs[1].x / 4);
+  EXPECT_EQ(Shell.ViewY, world.Bugs[1].y / 4);
 }
 
 TEST_F(BehaviourTest, DamageBugRules) {
   BugSpec s;
   s.hp = 5;
-  PlaceBug(1, s);
-  DamageBug(1, 2);
-  EXPECT_EQ(Sim.Bugs[1].hp, 3);
-  EXPECT_EQ(CellHead(64, 64), 1);
-  DamageBug(1, 9);  // more than it has
-  EXPECT_EQ(Sim.Bugs[1].hp, 0);
-  EXPECT_EQ(CellHead(64, 64), 0);
-  Sim.BugExt[1].chainNext = 77;  // a dead bug is not unlinked twice
-  DamageBug(1, 1);
-  EXPECT_EQ(Sim.BugExt[1].chainNext, 77);
+  PlaceBug(world, 1, s);
+  DamageBug(world, 1, 2);
+  EXPECT_EQ(world.Bugs[1].hp, 3);
+  EXPECT_EQ(CellHead(world, 64, 64), 1);
+  DamageBug(world, 1, 9);  // more than it has
+  EXPECT_EQ(world.Bugs[1].hp, 0);
+  EXPECT_EQ(CellHead(world, 64, 64), 0);
+  world.BugExt[1].chainNext = 77;  // a dead bug is not unlinked twice
+  DamageBug(world, 1, 1);
+  EXPECT_EQ(world.BugExt[1].chainNext, 77);
 }
 
 TEST_F(BehaviourTest, FindNearestBugSeesOnlyWithinRangeAndPrefersTheFirstOfEqualOnes) {
@@ -128,28 +129,28 @@ TEST_F(BehaviourTest, FindNearestBugSeesOnlyWithinRangeAndPrefersTheFirstOfEqual
   s.vis = 1;  // range 160: cells within 1
   s.x = 30;
   s.y = 30;
-  PlaceBug(1, s);
+  PlaceBug(world, 1, s);
   BugSpec far = s;
   far.x = 30 + 160;  // exactly the range: not seen
-  PlaceBug(2, far);
-  EXPECT_EQ(FindNearestBug(1), 0);
+  PlaceBug(world, 2, far);
+  EXPECT_EQ(FindNearestBug(world, 1), 0);
   BugSpec near = s;
   near.x = 30 + 159;
-  PlaceBug(3, near);
-  EXPECT_EQ(FindNearestBug(1), 3);
+  PlaceBug(world, 3, near);
+  EXPECT_EQ(FindNearestBug(world, 1), 3);
   // Equal distances: the first in scan order (cell x outer, y inner, chain
   // order within a cell) wins.
   BugSpec a = s, b = s;
   a.x = 30 + 100;  // cell (1, 0)
   b.y = 30 + 100;  // cell (0, 1), scanned first
-  PlaceBug(4, a);
-  PlaceBug(5, b);
-  EXPECT_EQ(FindNearestBug(1), 5);
-  Sim.Bugs[5].hp = 0;  // dead bugs are skipped even while still in a chain
-  EXPECT_EQ(FindNearestBug(1), 4);
+  PlaceBug(world, 4, a);
+  PlaceBug(world, 5, b);
+  EXPECT_EQ(FindNearestBug(world, 1), 5);
+  world.Bugs[5].hp = 0;  // dead bugs are skipped even while still in a chain
+  EXPECT_EQ(FindNearestBug(world, 1), 4);
   // A looping chain is walked at most 200 bugs deep.
-  Sim.BugExt[4].chainNext = 4;
-  EXPECT_EQ(FindNearestBug(1), 4);
+  world.BugExt[4].chainNext = 4;
+  EXPECT_EQ(FindNearestBug(world, 1), 4);
 }
 
 TEST_F(BehaviourTest, ChebyshevDistance) {
@@ -164,11 +165,11 @@ class PerceptionTest : public BehaviourTest {
   void PlacePair(const BugSpec& self, BugSpec other) {
     other.x = self.x + 50;
     other.y = self.y;
-    PlaceBug(1, self);
-    PlaceBug(2, other);
+    PlaceBug(world, 1, self);
+    PlaceBug(world, 2, other);
   }
   // A seed whose first two draws pass perception's chance (at INT 4).
-  static bool Notices() { return RandomInt(16) < 8 && RandomInt(8) == 0; }
+  bool Notices() { return RandomInt(world, 16) < 8 && RandomInt(world, 8) == 0; }
 };
 
 TEST_F(PerceptionTest, HuntingRules) {
@@ -193,17 +194,17 @@ TEST_F(PerceptionTest, HuntingRules) {
     other.male = c.otherMale;
     other.intel = 1;
     PlacePair(self, other);
-    SeedWhere([&] {
+    SeedWhere(world, [&] {
       if (!Notices()) return false;
       if (c.otherDiet != kAbnormal && c.otherDiet != kHerbivore && c.energy >= 100) {
-        return RandomInt(4) == 0;
+        return RandomInt(world, 4) == 0;
       }
       return true;
     });
-    BugTick(1);
-    EXPECT_EQ(Sim.BugExt[1].action == kAttacking, c.attacks) << c.diet << "/" << c.otherDiet;
-    ChainRemove(1);
-    ChainRemove(2);
+    BugTick(world, 1);
+    EXPECT_EQ(world.BugExt[1].action == kAttacking, c.attacks) << c.diet << "/" << c.otherDiet;
+    ChainRemove(world, 1);
+    ChainRemove(world, 2);
   }
 }
 
@@ -214,14 +215,14 @@ TEST_F(PerceptionTest, ASatedCarnivoreHuntsOnlyWithOneChanceIn32) {
   BugSpec prey;
   prey.intel = 1;
   PlacePair(self, prey);
-  SeedWhere([] { return Notices() && RandomInt(32) != 0; });
-  BugTick(1);
-  EXPECT_NE(Sim.BugExt[1].action, kAttacking);
+  SeedWhere(world, [&] { return Notices() && RandomInt(world, 32) != 0; });
+  BugTick(world, 1);
+  EXPECT_NE(world.BugExt[1].action, kAttacking);
   PlacePair(self, prey);
-  SeedWhere([] { return Notices() && RandomInt(32) == 0; });
-  BugTick(1);
-  EXPECT_EQ(Sim.BugExt[1].action, kAttacking);
-  EXPECT_EQ(Sim.BugExt[1].target, 2);
+  SeedWhere(world, [&] { return Notices() && RandomInt(world, 32) == 0; });
+  BugTick(world, 1);
+  EXPECT_EQ(world.BugExt[1].action, kAttacking);
+  EXPECT_EQ(world.BugExt[1].target, 2);
 }
 
 TEST_F(PerceptionTest, PreyThatNoticesFlees) {
@@ -231,10 +232,10 @@ TEST_F(PerceptionTest, PreyThatNoticesFlees) {
   BugSpec prey;
   prey.intel = 8;
   PlacePair(self, prey);
-  SeedWhere([] { return Notices() && RandomInt(20) < 8; });
-  BugTick(1);
-  EXPECT_EQ(Sim.BugExt[2].action, kFleeing);
-  EXPECT_EQ(Sim.BugExt[2].target, 1);
+  SeedWhere(world, [&] { return Notices() && RandomInt(world, 20) < 8; });
+  BugTick(world, 1);
+  EXPECT_EQ(world.BugExt[2].action, kFleeing);
+  EXPECT_EQ(world.BugExt[2].target, 1);
 }
 
 TEST_F(PerceptionTest, CourtshipByIntelligence) {
@@ -256,11 +257,12 @@ TEST_F(PerceptionTest, CourtshipByIntelligence) {
     other.eggs = c.otherEggs;
     other.male = c.otherMale;
     PlacePair(self, other);
-    SeedWhere([&] { return RandomInt(16) < c.intel + 4 && RandomInt(8) == 0; });
-    BugTick(1);
-    EXPECT_EQ(Sim.BugExt[1].action == kMating, c.courts) << "INT " << c.intel;
-    ChainRemove(1);
-    ChainRemove(2);
+    SeedWhere(world,
+              [&] { return RandomInt(world, 16) < c.intel + 4 && RandomInt(world, 8) == 0; });
+    BugTick(world, 1);
+    EXPECT_EQ(world.BugExt[1].action == kMating, c.courts) << "INT " << c.intel;
+    ChainRemove(world, 1);
+    ChainRemove(world, 2);
   }
 }
 
@@ -281,13 +283,14 @@ TEST_F(PerceptionTest, OnlyFertileCarnivoreFemalesCourt) {
     other.male = 1;
     other.eggs = 0;
     PlacePair(self, other);
-    SeedWhere([&] { return Notices() && (c.diet != kCarnivore || RandomInt(32) != 0); });
-    BugTick(1);
+    SeedWhere(world,
+              [&] { return Notices() && (c.diet != kCarnivore || RandomInt(world, 32) != 0); });
+    BugTick(world, 1);
     // Her Mating step in the same tick calls the male and lets her rest.
-    EXPECT_EQ(Sim.BugExt[2].action == kMating, c.courts) << c.diet << " eggs " << c.eggs;
-    EXPECT_EQ(Sim.BugExt[2].target == 1, c.courts);
-    ChainRemove(1);
-    ChainRemove(2);
+    EXPECT_EQ(world.BugExt[2].action == kMating, c.courts) << c.diet << " eggs " << c.eggs;
+    EXPECT_EQ(world.BugExt[2].target == 1, c.courts);
+    ChainRemove(world, 1);
+    ChainRemove(world, 2);
   }
 }
 
@@ -298,37 +301,37 @@ TEST_F(BehaviourTest, AStaleTargetIsDroppedAndHungerStartsForaging) {
   s.energy = 1000;  // below every hunger test's level
   s.diet = kOmnivore;
   s.intel = 1;
-  PlaceBug(1, s);
-  Sim.FoodMap[CellIndexOf(64, 64)] = 0;
+  PlaceBug(world, 1, s);
+  world.FoodMap[CellIndexOf(64, 64)] = 0;
   // The first hunger test passes; a bare cell keeps an INT 1 forager foraging
   // unless its Random(10) is 0.
-  SeedWhere([] {
-    return RandomInt(100) == 0 && RandomInt(70) != 0 && RandomInt(50) != 0 && RandomInt(20) != 0 &&
-           RandomInt(10) != 0;
+  SeedWhere(world, [&] {
+    return RandomInt(world, 100) == 0 && RandomInt(world, 70) != 0 && RandomInt(world, 50) != 0 &&
+           RandomInt(world, 20) != 0 && RandomInt(world, 10) != 0;
   });
-  BugTick(1);
-  EXPECT_EQ(Sim.BugExt[1].target, 0);
-  EXPECT_EQ(Sim.BugExt[1].action, kForaging);
+  BugTick(world, 1);
+  EXPECT_EQ(world.BugExt[1].target, 0);
+  EXPECT_EQ(world.BugExt[1].action, kForaging);
 }
 
 TEST_F(BehaviourTest, DisplayUpkeepWhenTheLastTickLeftNoSpareTime) {
   InstallCountingSeam();
   BugSpec s;
   s.male = 1;
-  PlaceBug(1, s);
-  PlaceBug(2, s);
+  PlaceBug(world, 1, s);
+  PlaceBug(world, 2, s);
   Shell.TrackedBug = 1;
   Shell.IdleCount = 1;
-  Sim.BugTickCount = 62;
-  BugTick(1);  // the tracked bug: viewport, even though the count is 63
-  BugTick(2);  // BugTickCount 64: the user interface
-  BugTick(2);
+  world.BugTickCount = 62;
+  BugTick(world, 1);  // the tracked bug: viewport, even though the count is 63
+  BugTick(world, 2);  // BugTickCount 64: the user interface
+  BugTick(world, 2);
   EXPECT_EQ(gSeam.drawViewport, 1);
   EXPECT_EQ(gSeam.serviceUserInterface, 1);
   Shell.IdleCount = 2;
-  Sim.BugTickCount = 127;
-  BugTick(1);
-  BugTick(2);
+  world.BugTickCount = 127;
+  BugTick(world, 1);
+  BugTick(world, 2);
   EXPECT_EQ(gSeam.drawViewport, 1);
   EXPECT_EQ(gSeam.serviceUserInterface, 1);
 }
@@ -343,22 +346,22 @@ TEST_F(BehaviourTest, TheLoopDoesTheUpkeepOfEveryBugTick) {
   BugSpec s;
   s.male = 1;  // young males: nobody hatches, hunts or dies this tick
   for (int n = 1; n <= 250; ++n) {
-    if (n % 7 != 0) PlaceBug(n, s);
+    if (n % 7 != 0) PlaceBug(world, n, s);
   }
   Shell.TrackedBug = 150;
   Shell.IdleCount = 0;
-  Sim.BugTickCount = 30;
+  world.BugTickCount = 30;
   gServedAt.clear();
   gDrawnAt.clear();
   Display.serviceUserInterface = [] {
-    gServedAt.push_back(Sim.BugTickCount);
+    gServedAt.push_back(ProgramWorld().BugTickCount);
     if (gServedAt.size() == 1) Shell.TrackedBug = 60;  // the user picks another bug
   };
-  Display.drawViewport = [] { gDrawnAt.push_back(Sim.BugTickCount); };
-  TickEveryBug();
+  Display.drawViewport = [] { gDrawnAt.push_back(ProgramWorld().BugTickCount); };
+  TickEveryBug(world);
   // 215 live bugs take the count from 30 to 245; the first service is at
   // bug 39, before bug 150 is reached.
-  EXPECT_EQ(Sim.BugTickCount, 245);
+  EXPECT_EQ(world.BugTickCount, 245);
   EXPECT_EQ(gServedAt, (std::vector<int>{64, 128, 192}));
   // Bug 60 is the 52nd live bug; bug 150 is no longer tracked.
   EXPECT_EQ(gDrawnAt, std::vector<int>{82});
@@ -370,26 +373,30 @@ TEST_F(BehaviourTest, InspectorRefreshComparesWithTheShownCopy) {
   BugSpec s;
   s.male = 1;
   s.age = 17;
-  PlaceBug(1, s);
+  PlaceBug(world, 1, s);
   Shell.TrackedBug = 1;
   // The copy as it will be after the tick: nothing differs.
-  Sim.Bugs[0] = Sim.Bugs[1];
-  Sim.BugExt[0] = Sim.BugExt[1];
-  Sim.Bugs[0].energy = static_cast<int16_t>(s.energy - 1);
-  Sim.Bugs[0].age = 0;  // 18 div 18 = 1 differs from 0 div 18
-  SeedWhere([] { return RandomInt(16) >= 8 && RandomInt(40) != 0 && RandomInt(40) != 0; });
-  BugTick(1);
+  world.Bugs[0] = world.Bugs[1];
+  world.BugExt[0] = world.BugExt[1];
+  world.Bugs[0].energy = static_cast<int16_t>(s.energy - 1);
+  world.Bugs[0].age = 0;  // 18 div 18 = 1 differs from 0 div 18
+  SeedWhere(world, [&] {
+    return RandomInt(world, 16) >= 8 && RandomInt(world, 40) != 0 && RandomInt(world, 40) != 0;
+  });
+  BugTick(world, 1);
   EXPECT_EQ(gSeam.showPartial, 1);
-  Sim.Bugs[0] = Sim.Bugs[1];  // as the inspector would store it
-  SeedWhere([] { return RandomInt(16) >= 8 && RandomInt(40) != 0 && RandomInt(40) != 0; });
-  Sim.Bugs[0].energy = static_cast<int16_t>(Sim.Bugs[1].energy - 1);
-  BugTick(1);
+  world.Bugs[0] = world.Bugs[1];  // as the inspector would store it
+  SeedWhere(world, [&] {
+    return RandomInt(world, 16) >= 8 && RandomInt(world, 40) != 0 && RandomInt(world, 40) != 0;
+  });
+  world.Bugs[0].energy = static_cast<int16_t>(world.Bugs[1].energy - 1);
+  BugTick(world, 1);
   EXPECT_EQ(gSeam.showPartial, 1);
   // A dead slot ticks nothing but still counts.
-  Sim.Bugs[1].hp = 0;
-  const uint16_t before = Sim.BugTickCount;
-  BugTick(1);
-  EXPECT_EQ(Sim.BugTickCount, before + 1);
+  world.Bugs[1].hp = 0;
+  const uint16_t before = world.BugTickCount;
+  BugTick(world, 1);
+  EXPECT_EQ(world.BugTickCount, before + 1);
 }
 
 }  // namespace

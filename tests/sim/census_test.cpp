@@ -7,13 +7,13 @@ namespace {
 class CensusTest : public SimTest {
  protected:
   // Live bugs of each diet in slots from 1 on.
-  static void Populate(int abno, int herb, int carn, int omni) {
+  void Populate(int abno, int herb, int carn, int omni) {
     int n = 1;
     const int counts[4] = {abno, herb, carn, omni};
     for (int d = 0; d < 4; ++d) {
       BugSpec s;
       s.diet = d;
-      for (int i = 0; i < counts[d]; ++i) PlaceBug(n++, s);
+      for (int i = 0; i < counts[d]; ++i) PlaceBug(world, n++, s);
     }
   }
 };
@@ -37,39 +37,39 @@ TEST(Lifespan, MinutesRoundHalfToEven) {
 
 TEST_F(CensusTest, CountsByDietAndKeepsTheMaximum) {
   Populate(2, 5, 3, 1);
-  Sim.Bugs[3].hp = 0;  // one Herbivore dead
-  RunCensus();
-  EXPECT_EQ(Census.Population, 10);
-  EXPECT_EQ(Census.PopAbno, 2);
-  EXPECT_EQ(Census.PopHerb, 4);
-  EXPECT_EQ(Census.PopCarn, 3);
-  EXPECT_EQ(Census.PopOmni, 1);
-  EXPECT_EQ(Census.PopMax, 10);
-  EXPECT_EQ(Census.LifespanLimit[kHerbivore], LifespanLimitFor(4, 37, 3));
-  Sim.Bugs[1].hp = 0;
-  RunCensus();
-  EXPECT_EQ(Census.Population, 9);
-  EXPECT_EQ(Census.PopMax, 10);
+  world.Bugs[3].hp = 0;  // one Herbivore dead
+  RunCensus(world);
+  EXPECT_EQ(world.Census.Population, 10);
+  EXPECT_EQ(world.Census.PopAbno, 2);
+  EXPECT_EQ(world.Census.PopHerb, 4);
+  EXPECT_EQ(world.Census.PopCarn, 3);
+  EXPECT_EQ(world.Census.PopOmni, 1);
+  EXPECT_EQ(world.Census.PopMax, 10);
+  EXPECT_EQ(world.Census.LifespanLimit[kHerbivore], LifespanLimitFor(4, 37, 3));
+  world.Bugs[1].hp = 0;
+  RunCensus(world);
+  EXPECT_EQ(world.Census.Population, 9);
+  EXPECT_EQ(world.Census.PopMax, 10);
 }
 
 TEST_F(CensusTest, HistoriesShiftOncePerTickByTheirSpacing) {
   // Mark every sample with its own index so a shift is visible.
   for (int s = 0; s < kHistorySeries; ++s) {
     for (int e = 0; e < kHistorySamples; ++e) {
-      Census.PopHistoryLog[s][e] = static_cast<uint16_t>(1000 + e);
-      Census.PopHistoryLinear[s][e] = static_cast<uint16_t>(1000 + e);
+      world.Census.PopHistoryLog[s][e] = static_cast<uint16_t>(1000 + e);
+      world.Census.PopHistoryLinear[s][e] = static_cast<uint16_t>(1000 + e);
     }
   }
   Populate(1, 2, 3, 4);
-  Shell.TickCount = 4096;
-  Census.LastCensusTick = 4095;
-  RunCensus();
+  world.TickCount = 4096;
+  world.Census.LastCensusTick = 4095;
+  RunCensus(world);
   const uint16_t counts[kHistorySeries] = {1, 2, 3, 4, 10};
   for (int s = 0; s < kHistorySeries; ++s) {
-    EXPECT_EQ(Census.PopHistoryLog[s][0], counts[s]);
-    EXPECT_EQ(Census.PopHistoryLinear[s][0], counts[s]);
+    EXPECT_EQ(world.Census.PopHistoryLog[s][0], counts[s]);
+    EXPECT_EQ(world.Census.PopHistoryLinear[s][0], counts[s]);
   }
-  const auto& log = Census.PopHistoryLog[4];
+  const auto& log = world.Census.PopHistoryLog[4];
   EXPECT_EQ(log[1], 1000);  // block 1 took sample 0's old value
   EXPECT_EQ(log[31], 1030);
   EXPECT_EQ(log[32], 1031);   // block 2 takes the last of block 1
@@ -77,18 +77,18 @@ TEST_F(CensusTest, HistoriesShiftOncePerTickByTheirSpacing) {
   EXPECT_EQ(log[223], 1222);
   EXPECT_EQ(log[224], 1224);  // block 8 (every 8192 ticks) did not
   EXPECT_EQ(log[255], 1255);
-  const auto& linear = Census.PopHistoryLinear[4];
+  const auto& linear = world.Census.PopHistoryLinear[4];
   EXPECT_EQ(linear[1], 1000);
   EXPECT_EQ(linear[255], 1254);
 
   // A second census in the same tick (after a hatch) shifts nothing.
-  RunCensus();
+  RunCensus(world);
   EXPECT_EQ(log[1], 1000);
   EXPECT_EQ(linear[1], 1000);
 
   // At 64 only block 1 moves; the linear history only renews sample 0.
-  Shell.TickCount = 4096 + 64;
-  RunCensus();
+  world.TickCount = 4096 + 64;
+  RunCensus(world);
   EXPECT_EQ(log[1], 10);
   EXPECT_EQ(log[32], 1031);
   EXPECT_EQ(linear[1], 1000);
@@ -100,38 +100,38 @@ TEST_F(CensusTest, WatchGraphAndPanelCalls) {
   Shell.SimRunning = true;
   Shell.GraphicsOn = true;
   Shell.ViewMode = 2;
-  Shell.TickCount = 64;
-  Census.LastCensusTick = 63;
-  RunCensus();
+  world.TickCount = 64;
+  world.Census.LastCensusTick = 63;
+  RunCensus(world);
   EXPECT_EQ(gSeam.drawWatchGraph, 1);
   EXPECT_EQ(gSeam.drawStatisticsPanel, 1);
-  RunCensus();  // same tick: the graph again, the panel not
+  RunCensus(world);  // same tick: the graph again, the panel not
   EXPECT_EQ(gSeam.drawWatchGraph, 2);
   EXPECT_EQ(gSeam.drawStatisticsPanel, 1);
-  Shell.TickCount = 65;
-  RunCensus();
+  world.TickCount = 65;
+  RunCensus(world);
   EXPECT_EQ(gSeam.drawWatchGraph, 2);
   EXPECT_EQ(gSeam.drawStatisticsPanel, 2);
   Shell.SimRunning = false;
-  Shell.TickCount = 66;
-  RunCensus();
+  world.TickCount = 66;
+  RunCensus(world);
   EXPECT_EQ(gSeam.drawStatisticsPanel, 2);
-  EXPECT_EQ(Census.LastCensusTick, 66);
+  EXPECT_EQ(world.Census.LastCensusTick, 66);
 
   // Graphics off: every shown count is forgotten.
-  for (int16_t& shown : Census.ShownCounts) shown = 5;
+  for (int16_t& shown : world.Census.ShownCounts) shown = 5;
   Shell.GraphicsOn = false;
-  Shell.TickCount = 96;
-  RunCensus();
+  world.TickCount = 96;
+  RunCensus(world);
   EXPECT_EQ(gSeam.drawWatchGraph, 2);
-  for (int16_t shown : Census.ShownCounts) EXPECT_EQ(shown, -1);
+  for (int16_t shown : world.Census.ShownCounts) EXPECT_EQ(shown, -1);
 }
 
 TEST_F(CensusTest, AHatchCountsTheNewbornAtOnce) {
   Populate(0, 2, 0, 0);
-  RunCensus();
-  HatchBug(0, 0);
-  EXPECT_EQ(Census.Population, 3);
+  RunCensus(world);
+  HatchBug(world, 0, 0);
+  EXPECT_EQ(world.Census.Population, 3);
 }
 
 }  // namespace

@@ -5,14 +5,16 @@
 #include "sim_fixture.h"
 
 TEST(GoldenRun, SeededRunEndsInTheKnownWorld) {
+  OwnWorld own;
+  World& world = *own.store;
   HeadlessPlatform platform;
   InstallPlatform(&platform);
   ResetShellState();
   ResetSimDisplay();
-  SeedRandomWith(99);
-  BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 3); });
-  HatchFirstBugs(500);
-  RunSandboxTicks(5000);
-  EXPECT_EQ(Census.Population, 587);
-  EXPECT_EQ(WorldHash(), 16770121036649348872ull);
+  SeedRandomWith(world.Rng, 99);
+  BuildSandboxWorld(world, [](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 3); });
+  HatchFirstBugs(world, 500);
+  RunSandboxTicks(world, 5000);
+  EXPECT_EQ(world.Census.Population, 587);
+  EXPECT_EQ(WorldHash(world), 16770121036649348872ull);
 }

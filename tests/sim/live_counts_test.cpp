@@ -15,15 +15,15 @@ namespace {
 class LiveCountsTest : public SimTest {
  protected:
   // Live bugs of each diet, counted here field by field.
-  static std::vector<int> CountedByHand() {
+  std::vector<int> CountedByHand() {
     std::vector<int> counts(4, 0);
     for (int n = 1; n <= kMaxBugs; ++n) {
-      if (Sim.Bugs[n].hp != 0) ++counts[DietOf(n)];
+      if (world.Bugs[n].hp != 0) ++counts[DietOf(world, n)];
     }
     return counts;
   }
-  static std::vector<int> CensusCounts() {
-    return {Census.PopAbno, Census.PopHerb, Census.PopCarn, Census.PopOmni};
+  std::vector<int> CensusCounts() {
+    return {world.Census.PopAbno, world.Census.PopHerb, world.Census.PopCarn, world.Census.PopOmni};
   }
 };
 
@@ -42,7 +42,7 @@ struct Scenario {
   std::vector<Step> steps;
 };
 
-void FillTable(const Scenario& s) {
+void FillTable(World& world, const Scenario& s) {
   for (int n = 1; n <= s.live; ++n) {
     BugSpec b;
     b.diet =
@@ -50,11 +50,11 @@ void FillTable(const Scenario& s) {
     b.age = (n * 37) % 1500;  // 0 for some, equal ages in many slots
     b.x = 64 * 128 + n % 97;
     b.male = n % 2;
-    PlaceBug(n, b);
+    PlaceBug(world, n, b);
   }
   for (int n : s.freeSlots) {
-    Sim.Bugs[n].hp = 0;
-    ChainRemove(n);
+    world.Bugs[n].hp = 0;
+    ChainRemove(world, n);
   }
 }
 
@@ -67,33 +67,34 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-Outcome RunSteps(const Scenario& s, bool inStep) {
-  BuildSandboxWorld([](int, int) { return 1; });
-  FillTable(s);
-  SeedRandomWith(5);
-  RunCensus();
+Outcome RunSteps(World& world, const Scenario& s, bool inStep) {
+  BuildSandboxWorld(world, [](int, int) { return 1; });
+  FillTable(world, s);
+  SeedRandomWith(world.Rng, 5);
+  RunCensus(world);
   Outcome out;
   {
     std::optional<LiveCountsInStep> stretch;
-    if (inStep) stretch.emplace();
+    if (inStep) stretch.emplace(world);
     for (const Step& step : s.steps) {
       if (step.hatch) {
-        HatchBug(step.a, step.b);
+        HatchBug(world, step.a, step.b);
       } else {
-        DamageBug(step.a, step.b);
-        RunCensus();
+        DamageBug(world, step.a, step.b);
+        RunCensus(world);
       }
-      std::vector<int32_t> c = {Census.Population, Census.PopMax,  Census.PopAbno,
-                                Census.PopHerb,    Census.PopCarn, Census.PopOmni};
-      for (int32_t limit : Census.LifespanLimit) c.push_back(limit);
+      std::vector<int32_t> c = {world.Census.Population, world.Census.PopMax,
+                                world.Census.PopAbno,    world.Census.PopHerb,
+                                world.Census.PopCarn,    world.Census.PopOmni};
+      for (int32_t limit : world.Census.LifespanLimit) c.push_back(limit);
       out.censusAfterStep.push_back(c);
     }
   }
-  const auto* bugs = reinterpret_cast<const uint8_t*>(Sim.Bugs);
-  const auto* ext = reinterpret_cast<const uint8_t*>(Sim.BugExt);
+  const auto* bugs = reinterpret_cast<const uint8_t*>(world.Bugs);
+  const auto* ext = reinterpret_cast<const uint8_t*>(world.BugExt);
   out.tables.assign(bugs, bugs + sizeof(BugRec) * kBugSlots);
   out.tables.insert(out.tables.end(), ext, ext + sizeof(BugExtRec) * kBugSlots);
-  RandomState copy = Rng;
+  RandomState copy = world.Rng;
   for (int i = 0; i < 4; ++i) out.nextDraws.push_back(RandomNext64Of(copy));
   return out;
 }
@@ -135,8 +136,8 @@ TEST_F(LiveCountsTest, InsideATickHatchesEvictionsAndDeathsGiveTheFullCountResul
       {"one diet with room: no eviction needed", 10, {3}, true, {{true, 1, 2}, {true, 1, 2}}},
   };
   for (const Scenario& s : scenarios) {
-    const Outcome counted = RunSteps(s, false);
-    const Outcome kept = RunSteps(s, true);
+    const Outcome counted = RunSteps(world, s, false);
+    const Outcome kept = RunSteps(world, s, true);
     EXPECT_TRUE(kept == counted) << s.name;
     EXPECT_EQ(CensusCounts(), CountedByHand()) << s.name;
   }
@@ -147,43 +148,46 @@ TEST_F(LiveCountsTest, KeptInStepThroughACrowdedRun) {
   // before each tick, so hatches inside it also find it full and evict.  The
   // user-interface service runs every 64 bug ticks inside the loop, where it
   // compares the kept counts with a full count.
-  BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 7); });
-  SeedRandomWith(42);
+  BuildSandboxWorld(world, [](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 7); });
+  SeedRandomWith(world.Rng, 42);
   static int checks = 0;
   static int outOfStep = 0;
   checks = outOfStep = 0;
   Display.serviceUserInterface = [] {
-    if (!Live.inStep) return;
+    World& shown = ProgramWorld();
+    if (!shown.Live.inStep) return;
     ++checks;
     int32_t full[4];
-    CountLiveBugs(full);
+    CountLiveBugs(shown, full);
     const int total = full[0] + full[1] + full[2] + full[3];
-    if (std::memcmp(full, Live.byDiet, sizeof full) != 0 || total != Live.total) ++outOfStep;
-    for (int n = 1; n < Live.lowestFree && n <= kMaxBugs; ++n) {
-      if (Sim.Bugs[n].hp == 0) {
+    if (std::memcmp(full, shown.Live.byDiet, sizeof full) != 0 || total != shown.Live.total)
+      ++outOfStep;
+    for (int n = 1; n < shown.Live.lowestFree && n <= kMaxBugs; ++n) {
+      if (shown.Bugs[n].hp == 0) {
         ++outOfStep;
         break;
       }
     }
   };
-  HatchFirstBugs(kMaxBugs);
+  HatchFirstBugs(world, kMaxBugs);
   // Grown up, and the females carrying fertile eggs, so mating starts at once.
   for (int n = 1; n <= kMaxBugs; ++n) {
-    Sim.Bugs[n].age = 2200 + n % 300;
-    if (GenderOf(n) == 0) Sim.BugExt[n].eggs = static_cast<uint8_t>(EggThreshold(n));
+    world.Bugs[n].age = 2200 + n % 300;
+    if (GenderOf(world, n) == 0)
+      world.BugExt[n].eggs = static_cast<uint8_t>(EggThreshold(world, n));
   }
   int hatchedIntoTakenSlots = 0;
   for (int tick = 0; tick < 200; ++tick) {
-    while (Census.Population < kMaxBugs) HatchBug(0, 0);
-    const std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(Sim.Bugs),
-                                      reinterpret_cast<uint8_t*>(Sim.Bugs + kBugSlots));
-    RunSimulationTick();
+    while (world.Census.Population < kMaxBugs) HatchBug(world, 0, 0);
+    const std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(world.Bugs),
+                                      reinterpret_cast<uint8_t*>(world.Bugs + kBugSlots));
+    RunSimulationTick(world);
     ASSERT_EQ(CensusCounts(), CountedByHand()) << "tick " << tick;
-    ASSERT_EQ(Census.Population, Live.total) << "tick " << tick;
+    ASSERT_EQ(world.Census.Population, world.Live.total) << "tick " << tick;
     // A newborn of this tick in a slot that held a live bug when the tick
     // began came in by eviction or after a death earlier in the tick.
     for (int n = 1; n <= kMaxBugs; ++n) {
-      const BugRec& b = Sim.Bugs[n];
+      const BugRec& b = world.Bugs[n];
       BugRec was;
       std::memcpy(&was, before.data() + sizeof(BugRec) * n, sizeof was);
       if (b.hp != 0 && was.hp != 0 && b.age <= 1 && was.age > 1) ++hatchedIntoTakenSlots;
@@ -199,32 +203,32 @@ TEST_F(LiveCountsTest, OutsideATickTheCensusAndTheSlotSearchCountAfresh) {
   // and tests do, after a tick that kept counts: the next census and hatch see
   // the writes.
   BugSpec s;
-  for (int n = 1; n <= 5; ++n) PlaceBug(n, s);
-  RunSimulationTick();
-  EXPECT_FALSE(Live.inStep);
-  Sim.Bugs[2].hp = 0;
-  ChainRemove(2);
+  for (int n = 1; n <= 5; ++n) PlaceBug(world, n, s);
+  RunSimulationTick(world);
+  EXPECT_FALSE(world.Live.inStep);
+  world.Bugs[2].hp = 0;
+  ChainRemove(world, 2);
   s.diet = kCarnivore;
-  PlaceBug(9, s);
-  RunCensus();
+  PlaceBug(world, 9, s);
+  RunCensus(world);
   EXPECT_EQ(CensusCounts(), CountedByHand());
-  EXPECT_EQ(Census.Population, 5);
-  HatchBug(0, 0);
-  EXPECT_NE(Sim.Bugs[2].hp, 0) << "the lowest free slot is the one written free";
-  EXPECT_EQ(Census.Population, 6);
+  EXPECT_EQ(world.Census.Population, 5);
+  HatchBug(world, 0, 0);
+  EXPECT_NE(world.Bugs[2].hp, 0) << "the lowest free slot is the one written free";
+  EXPECT_EQ(world.Census.Population, 6);
 }
 
 TEST_F(LiveCountsTest, AnExceptionLeavingATickEndsTheStretch) {
   BugSpec s;
-  for (int n = 1; n <= 5; ++n) PlaceBug(n, s);
+  for (int n = 1; n <= 5; ++n) PlaceBug(world, n, s);
   Display.drawViewport = [] { throw ProgramExit{3}; };
-  EXPECT_THROW(RunSimulationTick(), ProgramExit);
-  EXPECT_FALSE(Live.inStep);
+  EXPECT_THROW(RunSimulationTick(world), ProgramExit);
+  EXPECT_FALSE(world.Live.inStep);
   Display.drawViewport = nullptr;
-  Sim.Bugs[1].hp = 0;
-  ChainRemove(1);
-  RunCensus();
-  EXPECT_EQ(Census.Population, 4);
+  world.Bugs[1].hp = 0;
+  ChainRemove(world, 1);
+  RunCensus(world);
+  EXPECT_EQ(world.Census.Population, 4);
 }
 
 }  // namespace

@@ -17,22 +17,22 @@ TEST_F(HeadingTest, TowardFollowsTheOctantAndStraightensNearAnAxis) {
       {1, 0, 2},    {-1, 0, 6},   {0, 1, 4},      {-15, -31, 0},  {-16, -31, 7},
   };
   for (const Case& c : cases) {
-    DrawLog log;
-    EXPECT_EQ(HeadingToward(c.dx, c.dy), c.heading) << c.dx << "," << c.dy;
+    DrawLog log(world);
+    EXPECT_EQ(HeadingToward(world, c.dx, c.dy), c.heading) << c.dx << "," << c.dy;
     log.Replay({8});  // the draw is made even when its value is not used
-    EXPECT_EQ(HeadingAway(c.dx, c.dy), (c.heading + 4) % 8) << c.dx << "," << c.dy;
+    EXPECT_EQ(HeadingAway(world, c.dx, c.dy), (c.heading + 4) % 8) << c.dx << "," << c.dy;
   }
 }
 
 TEST_F(HeadingTest, TowardOwnPlaceIsTheRandomHeading) {
-  DrawLog log;
-  const int h = HeadingToward(0, 0);
+  DrawLog log(world);
+  const int h = HeadingToward(world, 0, 0);
   EXPECT_EQ(log.Replay({8})[0], h);
 }
 
 TEST_F(HeadingTest, OffsetsAreSixteenBit) {
   // 65536 + 40 is +40 in 16 bits.
-  EXPECT_EQ(HeadingToward(65536 + 40, 0), 2);
+  EXPECT_EQ(HeadingToward(world, 65536 + 40, 0), 2);
 }
 
 class MoveTest : public SimTest {
@@ -40,13 +40,13 @@ class MoveTest : public SimTest {
   // Runs the movement step for bug 1 with no food on the world, so the food
   // pull never applies unless a test puts food down.
   TickContext Move() {
-    TickContext c = TickContextOf(1);
-    MoveBug(c);
+    TickContext c = TickContextOf(world, 1);
+    MoveBug(world, c);
     return c;
   }
   void SetUp() override {
     SimTest::SetUp();
-    for (int i = 0; i < kCellCount; ++i) Sim.FoodMap[i] = 0;
+    for (int i = 0; i < kCellCount; ++i) world.FoodMap[i] = 0;
   }
 };
 
@@ -65,13 +65,13 @@ TEST_F(MoveTest, StepLengthsByHeadingAndSpeed) {
     s.spd = c.spd;
     s.x = 5000;
     s.y = 5000;
-    PlaceBug(1, s);
+    PlaceBug(world, 1, s);
     Move();
-    EXPECT_EQ(Sim.Bugs[1].x - 5000, c.dx) << "heading " << c.heading << " SPD " << c.spd;
-    EXPECT_EQ(Sim.Bugs[1].y - 5000, c.dy) << "heading " << c.heading << " SPD " << c.spd;
-    EXPECT_EQ(Sim.Bugs[1].heading, c.heading);
-    EXPECT_EQ(Sim.Bugs[1].energy, 4999);  // a step costs one unit
-    ChainRemove(1);
+    EXPECT_EQ(world.Bugs[1].x - 5000, c.dx) << "heading " << c.heading << " SPD " << c.spd;
+    EXPECT_EQ(world.Bugs[1].y - 5000, c.dy) << "heading " << c.heading << " SPD " << c.spd;
+    EXPECT_EQ(world.Bugs[1].heading, c.heading);
+    EXPECT_EQ(world.Bugs[1].energy, 4999);  // a step costs one unit
+    ChainRemove(world, 1);
   }
 }
 
@@ -95,17 +95,17 @@ TEST_F(MoveTest, EdgesCutTheStepTurnAtRandomAndEndFlight) {
     s.heading = c.heading;
     s.action = kFleeing;
     s.target = 2;
-    PlaceBug(1, s);
-    DrawLog log;
+    PlaceBug(world, 1, s);
+    DrawLog log(world);
     Move();
     const int newHeading = log.Replay({8})[0];
-    EXPECT_EQ(Sim.Bugs[1].x, c.wantX);
+    EXPECT_EQ(world.Bugs[1].x, c.wantX);
     if (c.wantY >= 0) {
-      EXPECT_EQ(Sim.Bugs[1].y, c.wantY);
+      EXPECT_EQ(world.Bugs[1].y, c.wantY);
     }
-    EXPECT_EQ(Sim.Bugs[1].heading, newHeading);
-    EXPECT_EQ(Sim.BugExt[1].action, kMoving);
-    ChainRemove(1);
+    EXPECT_EQ(world.Bugs[1].heading, newHeading);
+    EXPECT_EQ(world.BugExt[1].action, kMoving);
+    ChainRemove(world, 1);
   }
 }
 
@@ -118,22 +118,22 @@ TEST_F(MoveTest, WaterStopsEachAxisSeparately) {
   s.x = 11 * 128 - 5;
   s.y = 10 * 128 + 64;
   s.heading = 2;
-  PlaceBug(1, s);
-  DrawLog log;
+  PlaceBug(world, 1, s);
+  DrawLog log(world);
   Move();
-  EXPECT_EQ(Sim.Bugs[1].x, 11 * 128 - 5);
-  EXPECT_EQ(Sim.Bugs[1].heading, log.Replay({8})[0]);
+  EXPECT_EQ(world.Bugs[1].x, 11 * 128 - 5);
+  EXPECT_EQ(world.Bugs[1].heading, log.Replay({8})[0]);
 
   // A diagonal step whose two axis cells are land may end on water.
-  BuildSandboxWorld([](int cx, int cy) { return cx == 11 && cy == 11 ? 0 : 1; });
-  for (int i = 0; i < kCellCount; ++i) Sim.FoodMap[i] = 0;
+  BuildSandboxWorld(world, [](int cx, int cy) { return cx == 11 && cy == 11 ? 0 : 1; });
+  for (int i = 0; i < kCellCount; ++i) world.FoodMap[i] = 0;
   s.heading = 3;
   s.y = 11 * 128 - 5;
-  PlaceBug(1, s);
+  PlaceBug(world, 1, s);
   Move();
-  EXPECT_EQ(Sim.Bugs[1].x / 128, 11);
-  EXPECT_EQ(Sim.Bugs[1].y / 128, 11);
-  EXPECT_EQ(TerrainAt(11, 11), 0);
+  EXPECT_EQ(world.Bugs[1].x / 128, 11);
+  EXPECT_EQ(world.Bugs[1].y / 128, 11);
+  EXPECT_EQ(TerrainAt(world, 11, 11), 0);
 }
 
 TEST_F(MoveTest, AStepInsideACellStillMeetsWaterAndBadHeadings) {
@@ -145,60 +145,60 @@ TEST_F(MoveTest, AStepInsideACellStillMeetsWaterAndBadHeadings) {
   s.x = 10 * 128 + 64;
   s.y = 10 * 128 + 64;
   s.heading = 2;
-  PlaceBug(1, s);
-  DrawLog log;
+  PlaceBug(world, 1, s);
+  DrawLog log(world);
   Move();
-  EXPECT_EQ(Sim.Bugs[1].x, s.x);
-  EXPECT_EQ(Sim.Bugs[1].y, s.y);
-  EXPECT_EQ(Sim.Bugs[1].heading, log.Replay({8, 8})[1]);
-  ChainRemove(1);
+  EXPECT_EQ(world.Bugs[1].x, s.x);
+  EXPECT_EQ(world.Bugs[1].y, s.y);
+  EXPECT_EQ(world.Bugs[1].heading, log.Replay({8, 8})[1]);
+  ChainRemove(world, 1);
 
   // A heading above 7 steps nowhere and draws nothing.
   SetLevel(10, 10, 5);
   s.heading = 9;
-  PlaceBug(1, s);
-  DrawLog still;
+  PlaceBug(world, 1, s);
+  DrawLog still(world);
   Move();
-  EXPECT_EQ(Sim.Bugs[1].x, s.x);
-  EXPECT_EQ(Sim.Bugs[1].y, s.y);
-  EXPECT_EQ(Sim.Bugs[1].heading, 9);
-  EXPECT_EQ(Sim.Bugs[1].energy, 4999);
+  EXPECT_EQ(world.Bugs[1].x, s.x);
+  EXPECT_EQ(world.Bugs[1].y, s.y);
+  EXPECT_EQ(world.Bugs[1].heading, 9);
+  EXPECT_EQ(world.Bugs[1].energy, 4999);
   still.Replay({});
 }
 
 TEST_F(MoveTest, FoodPullTurnsABugBackFromPoorGround) {
-  Sim.FoodMap[CellIndexOf(10, 10)] = 200;
-  Sim.FoodMap[CellIndexOf(11, 10)] = 5;
+  world.FoodMap[CellIndexOf(10, 10)] = 200;
+  world.FoodMap[CellIndexOf(11, 10)] = 5;
   BugSpec s;
   s.intel = 1;  // pulled back when the food ahead is below 6
   s.x = 11 * 128 - 2;
   s.y = 10 * 128 + 64;
   s.heading = 2;
   s.action = kMoving;
-  SeedWhere([] { return RandomInt(4) == 0; });
-  PlaceBug(1, s);
-  DrawLog log;
+  SeedWhere(world, [&] { return RandomInt(world, 4) == 0; });
+  PlaceBug(world, 1, s);
+  DrawLog log(world);
   Move();
   const std::vector<int> d = log.Replay({4, 2, 3});
-  EXPECT_EQ(Sim.Bugs[1].x, 11 * 128 - 2);
-  EXPECT_EQ(Sim.BugExt[1].action, d[1]);
-  EXPECT_EQ(Sim.Bugs[1].heading, (2 + 3 + d[2]) % 8);
-  EXPECT_EQ(CellHead(10, 10), 1);
+  EXPECT_EQ(world.Bugs[1].x, 11 * 128 - 2);
+  EXPECT_EQ(world.BugExt[1].action, d[1]);
+  EXPECT_EQ(world.Bugs[1].heading, (2 + 3 + d[2]) % 8);
+  EXPECT_EQ(CellHead(world, 10, 10), 1);
 
   // With Random(4) != 0 the bug steps on, and only that one draw is made.
-  PlaceBug(1, s);
-  SeedWhere([] { return RandomInt(4) != 0; });
-  DrawLog log2;
+  PlaceBug(world, 1, s);
+  SeedWhere(world, [&] { return RandomInt(world, 4) != 0; });
+  DrawLog log2(world);
   Move();
   log2.Replay({4});
-  EXPECT_EQ(Sim.Bugs[1].x / 128, 11);
+  EXPECT_EQ(world.Bugs[1].x / 128, 11);
 
   // Food ahead at 2 * INT + 4 or more does not pull.
-  Sim.FoodMap[CellIndexOf(11, 10)] = 6;
-  PlaceBug(1, s);
-  SeedWhere([] { return RandomInt(4) == 0; });
+  world.FoodMap[CellIndexOf(11, 10)] = 6;
+  PlaceBug(world, 1, s);
+  SeedWhere(world, [&] { return RandomInt(world, 4) == 0; });
   Move();
-  EXPECT_EQ(Sim.Bugs[1].x / 128, 11);
+  EXPECT_EQ(world.Bugs[1].x / 128, 11);
 }
 
 TEST_F(MoveTest, ChangingCellsMovesChainsAndRepaintsTheLiveMap) {
@@ -209,27 +209,27 @@ TEST_F(MoveTest, ChangingCellsMovesChainsAndRepaintsTheLiveMap) {
   s.x = 11 * 128 - 2;
   s.y = 10 * 128 + 64;
   s.heading = 2;
-  PlaceBug(2, s);
-  PlaceBug(1, s);
+  PlaceBug(world, 2, s);
+  PlaceBug(world, 1, s);
   Shell.TrackedBug = 1;
   Move();
-  EXPECT_EQ(CellHead(10, 10), 2);
-  EXPECT_EQ(Sim.BugExt[2].chainPrev, 0);
-  EXPECT_EQ(CellHead(11, 10), 1);
+  EXPECT_EQ(CellHead(world, 10, 10), 2);
+  EXPECT_EQ(world.BugExt[2].chainPrev, 0);
+  EXPECT_EQ(CellHead(world, 11, 10), 1);
   EXPECT_EQ(gSeam.repainted, (std::vector<std::pair<int, int>>{{10, 10}, {11, 10}}));
-  EXPECT_EQ(Shell.ViewX, Sim.Bugs[1].x / 4);
-  EXPECT_EQ(Shell.ViewY, Sim.Bugs[1].y / 4);
+  EXPECT_EQ(Shell.ViewX, world.Bugs[1].x / 4);
+  EXPECT_EQ(Shell.ViewY, world.Bugs[1].y / 4);
 
   // Inside one cell, or with the live map not shown, nothing is repainted.
   gSeam.repainted.clear();
   Move();
   Shell.ViewMode = 0;
-  Sim.Bugs[1].x = 12 * 128 - 2;
-  ChainRemove(1);
-  ChainInsert(1);
+  world.Bugs[1].x = 12 * 128 - 2;
+  ChainRemove(world, 1);
+  ChainInsert(world, 1);
   Move();
   EXPECT_TRUE(gSeam.repainted.empty());
-  EXPECT_EQ(CellHead(12, 10), 1);
+  EXPECT_EQ(CellHead(world, 12, 10), 1);
 }
 
 TEST_F(MoveTest, DrawsOfTheDisplayInsideTheStepAreKept) {
@@ -238,15 +238,15 @@ TEST_F(MoveTest, DrawsOfTheDisplayInsideTheStepAreKept) {
   // step hands its copy of the generator back.
   Shell.ViewMode = 1;
   Shell.GraphicsOn = true;
-  Display.repaintLiveMapCell = [](int, int) { (void)RandomInt(1000); };
+  Display.repaintLiveMapCell = [](int, int) { (void)RandomInt(ProgramWorld(), 1000); };
   BugSpec s;
   s.x = 11 * 128 - 2;
   s.y = 10 * 128 + 64;
   s.heading = 2;
-  PlaceBug(1, s);
-  DrawLog log;
+  PlaceBug(world, 1, s);
+  DrawLog log(world);
   Move();
-  EXPECT_EQ(CellHead(11, 10), 1);
+  EXPECT_EQ(CellHead(world, 11, 10), 1);
   log.Replay({1000, 1000});
 }
 

@@ -13,9 +13,9 @@ namespace {
 // each chain from its head (at most 200 links, a link outside 1..4000 ends
 // it); the first live bug other than n that is nearer than the vision range
 // and than every bug before it.
-int PlainNearestBug(int n) {
-  const BugRec& self = Sim.Bugs[n];
-  const int vision = VisionRange(n);
+int PlainNearestBug(World& world, int n) {
+  const BugRec& self = world.Bugs[n];
+  const int vision = VisionRange(world, n);
   const int r = vision / 128;
   const int cx = self.x / 128, cy = self.y / 128;
   int best = 0;
@@ -23,16 +23,16 @@ int PlainNearestBug(int n) {
   for (int x = cx - r; x <= cx + r; ++x) {
     for (int y = cy - r; y <= cy + r; ++y) {
       if (!CellInside(x, y)) continue;
-      int u = CellHead(x, y);
+      int u = CellHead(world, x, y);
       for (int links = 0; links < 200 && u >= 1 && u <= kMaxBugs; ++links) {
-        const BugRec& other = Sim.Bugs[u];
+        const BugRec& other = world.Bugs[u];
         const int d = ChebyshevDistance(static_cast<int16_t>(other.x - self.x),
                                         static_cast<int16_t>(other.y - self.y));
         if (u != n && other.hp > 0 && d < bestDistance) {
           best = u;
           bestDistance = d;
         }
-        u = Sim.BugExt[u].chainNext;
+        u = world.BugExt[u].chainNext;
       }
     }
   }
@@ -41,21 +41,21 @@ int PlainNearestBug(int n) {
 
 class PerceptionSearchTest : public SimTest {
  protected:
-  static void ClearBugs() {
-    std::memset(static_cast<void*>(Sim.Bugs), 0, sizeof(BugRec) * kBugSlots);
-    std::memset(static_cast<void*>(Sim.BugExt), 0, sizeof(BugExtRec) * kBugSlots);
+  void ClearBugs() {
+    std::memset(static_cast<void*>(world.Bugs), 0, sizeof(BugRec) * kBugSlots);
+    std::memset(static_cast<void*>(world.BugExt), 0, sizeof(BugExtRec) * kBugSlots);
     for (int i = 0; i < kCellCount; ++i) {
-      Sim.AltMap[i] &= 0xF0;
-      Sim.BugMap[i] = 0;
+      world.AltMap[i] &= 0xF0;
+      world.BugMap[i] = 0;
     }
   }
-  static void Place(int n, int x, int y, int vis = 4, int hp = -1) {
+  void Place(int n, int x, int y, int vis = 4, int hp = -1) {
     BugSpec s;
     s.x = x;
     s.y = y;
     s.vis = vis;
     s.hp = hp;
-    PlaceBug(n, s);
+    PlaceBug(world, n, s);
   }
 };
 
@@ -148,8 +148,8 @@ TEST_F(PerceptionSearchTest, NearestBugInHandMadeTables) {
     ClearBugs();
     Place(1, c.x, c.y, c.vis);
     for (const Bug& b : c.others) Place(b.n, b.x, b.y, 4, b.hp);
-    EXPECT_EQ(PlainNearestBug(1), c.expected) << c.what;
-    EXPECT_EQ(FindNearestBug(1), c.expected) << c.what;
+    EXPECT_EQ(PlainNearestBug(world, 1), c.expected) << c.what;
+    EXPECT_EQ(FindNearestBug(world, 1), c.expected) << c.what;
   }
 }
 
@@ -158,8 +158,8 @@ TEST_F(PerceptionSearchTest, DamagedTablesAreSearchedAsTheyStand) {
   ClearBugs();
   Place(2, 31968, kMid);
   Place(1, 31968, kMid);
-  Sim.Bugs[1].x = 65000;
-  EXPECT_EQ(FindNearestBug(1), 0);
+  world.Bugs[1].x = 65000;
+  EXPECT_EQ(FindNearestBug(world, 1), 0);
 
   // A bug whose position left its cell is measured where it is: an offset of
   // exactly 32768 is -32768 in 16 bits, a distance of -32768, nearer than any.
@@ -167,9 +167,9 @@ TEST_F(PerceptionSearchTest, DamagedTablesAreSearchedAsTheyStand) {
   Place(1, 100, 100, 1);
   Place(3, 105, 100);
   Place(2, 110, 100);
-  Sim.Bugs[2].x = 100 + 32768;
-  EXPECT_EQ(FindNearestBug(1), 2);
-  EXPECT_EQ(PlainNearestBug(1), 2);
+  world.Bugs[2].x = 100 + 32768;
+  EXPECT_EQ(FindNearestBug(world, 1), 2);
+  EXPECT_EQ(PlainNearestBug(world, 1), 2);
 
   // A head above 4000 is an empty cell; a link outside 1..4000 ends a chain.
   ClearBugs();
@@ -177,25 +177,25 @@ TEST_F(PerceptionSearchTest, DamagedTablesAreSearchedAsTheyStand) {
   Place(2, kMid + 60, kMid);
   Place(3, kMid + 50, kMid);
   Place(4, kMid + 40, kMid);  // chain 4, 3, 2
-  SetCellHead(63, 64, 4001);
-  SetCellHead(64, 63, 4095);
-  Sim.BugExt[3].chainNext = 4001;
-  Sim.Bugs[4].hp = 0;
-  EXPECT_EQ(FindNearestBug(1), 3);
-  Sim.BugExt[4].chainNext = -3;
-  EXPECT_EQ(FindNearestBug(1), 0);
+  SetCellHead(world, 63, 64, 4001);
+  SetCellHead(world, 64, 63, 4095);
+  world.BugExt[3].chainNext = 4001;
+  world.Bugs[4].hp = 0;
+  EXPECT_EQ(FindNearestBug(world, 1), 3);
+  world.BugExt[4].chainNext = -3;
+  EXPECT_EQ(FindNearestBug(world, 1), 0);
 
   // At most 200 links a chain: the 201st bug is not seen, however near.
   ClearBugs();
   Place(1, kMid, kMid);
   Place(2, 65 * 128 + 10, kMid);
   for (int n = 3; n <= 202; ++n) Place(n, 65 * 128 + 120, kMid);  // chain 202 .. 3, 2
-  EXPECT_EQ(FindNearestBug(1), 202);
-  ChainRemove(202);
-  EXPECT_EQ(FindNearestBug(1), 2);
+  EXPECT_EQ(FindNearestBug(world, 1), 202);
+  ChainRemove(world, 202);
+  EXPECT_EQ(FindNearestBug(world, 1), 2);
   // A chain that loops back before bug 2: the search ends all the same.
-  Sim.BugExt[3].chainNext = 201;
-  EXPECT_EQ(FindNearestBug(1), 201);
+  world.BugExt[3].chainNext = 201;
+  EXPECT_EQ(FindNearestBug(world, 1), 201);
 }
 
 // Crowded corners and middles of the world, ties made likely by coarse
@@ -206,39 +206,39 @@ TEST_F(PerceptionSearchTest, NearestBugMatchesAPlainSearchInRandomTables) {
   auto below = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
   const int corners[][2] = {{0, 0}, {240, 170}, {0, 170}, {240, 0}, {120, 85}};
   int compared = 0, found = 0;
-  for (int world = 0; world < 60; ++world) {
+  for (int round = 0; round < 60; ++round) {
     ClearBugs();
-    const int* corner = corners[world % 5];
+    const int* corner = corners[round % 5];
     const int bugs = 50 + below(400);
-    const int grain = world % 3 == 0 ? 32 : 1;
+    const int grain = round % 3 == 0 ? 32 : 1;
     for (int n = 1; n <= bugs; ++n) {
       const int x = corner[0] * 128 + below(10 * 128) / grain * grain;
       const int y = corner[1] * 128 + below(10 * 128) / grain * grain;
       Place(n, x < kMinPos ? kMinPos : x, y < kMinPos ? kMinPos : y, 1 + below(8),
             below(10) == 0 ? 0 : -1);
     }
-    if (world % 2 == 1) {
+    if (round % 2 == 1) {
       for (int k = 0; k < 20; ++k) {
         const int n = 1 + below(bugs);
         switch (below(4)) {
           case 0:
-            Sim.BugExt[n].chainNext = static_cast<int16_t>(below(4200) - 100);
+            world.BugExt[n].chainNext = static_cast<int16_t>(below(4200) - 100);
             break;
           case 1:
-            Sim.Bugs[n].x = static_cast<uint16_t>(random());
+            world.Bugs[n].x = static_cast<uint16_t>(random());
             break;
           case 2:
-            SetCellHead(corner[0] + below(10), corner[1] + below(10), below(4096));
+            SetCellHead(world, corner[0] + below(10), corner[1] + below(10), below(4096));
             break;
           default:
-            Sim.BugExt[n].chainNext = static_cast<int16_t>(1 + below(bugs));
+            world.BugExt[n].chainNext = static_cast<int16_t>(1 + below(bugs));
             break;
         }
       }
     }
     for (int n = 1; n <= bugs; ++n) {
-      const int expected = PlainNearestBug(n);
-      ASSERT_EQ(FindNearestBug(n), expected) << "world " << world << " bug " << n;
+      const int expected = PlainNearestBug(world, n);
+      ASSERT_EQ(FindNearestBug(world, n), expected) << "world " << round << " bug " << n;
       ++compared;
       found += expected != 0;
     }
@@ -288,22 +288,22 @@ TEST_F(PerceiveDrawsTest, DrawsByDietGenderAndAge) {
     other.male = c.otherMale;
     other.age = 2000;
     other.x = self.x + 50;
-    PlaceBug(1, self);
-    PlaceBug(2, other);
-    TickContext context = TickContextOf(1);
-    const RandomState before = Rng;
-    Perceive(context);
-    const RandomState after = Rng;
-    Rng = before;
-    for (int bound : c.draws) RandomInt(bound);
-    EXPECT_TRUE(SameRandomState(Rng, after)) << c.what;
-    Rng = after;
+    PlaceBug(world, 1, self);
+    PlaceBug(world, 2, other);
+    TickContext context = TickContextOf(world, 1);
+    const RandomState before = world.Rng;
+    Perceive(world, context);
+    const RandomState after = world.Rng;
+    world.Rng = before;
+    for (int bound : c.draws) RandomInt(world, bound);
+    EXPECT_TRUE(SameRandomState(world.Rng, after)) << c.what;
+    world.Rng = after;
     if (c.draws.empty()) {
-      EXPECT_EQ(Sim.BugExt[1].target, 0) << c.what;
-      EXPECT_EQ(Sim.BugExt[1].action, kResting) << c.what;
+      EXPECT_EQ(world.BugExt[1].target, 0) << c.what;
+      EXPECT_EQ(world.BugExt[1].action, kResting) << c.what;
     }
-    ChainRemove(1);
-    ChainRemove(2);
+    ChainRemove(world, 1);
+    ChainRemove(world, 2);
   }
 }
 

@@ -9,35 +9,35 @@
 
 namespace {
 
-bool LooksAroundOneAtATime(int intel) {
-  return RandomInt(16) < intel + 4 && RandomInt(8) == 0;
+bool LooksAroundOneAtATime(World& world, int intel) {
+  return RandomInt(world, 16) < intel + 4 && RandomInt(world, 8) == 0;
 }
 
-bool HungerOneAtATime(int diet, int energy, int hunger) {
+bool HungerOneAtATime(World& world, int diet, int energy, int hunger) {
   if (!(diet & 1) || energy >= hunger) return false;
-  bool forage = RandomInt(100) == 0;
-  if (energy < hunger - 100 && RandomInt(70) == 0) forage = true;
-  if (energy < hunger - 200 && RandomInt(50) == 0) forage = true;
-  if (energy < hunger - 300 && RandomInt(20) == 0) forage = true;
+  bool forage = RandomInt(world, 100) == 0;
+  if (energy < hunger - 100 && RandomInt(world, 70) == 0) forage = true;
+  if (energy < hunger - 200 && RandomInt(world, 50) == 0) forage = true;
+  if (energy < hunger - 300 && RandomInt(world, 20) == 0) forage = true;
   return forage;
 }
 
-// Runs `readAhead` on a working copy and `oneAtATime` on Rng from the same
+// Runs `readAhead` on a working copy and `oneAtATime` on world.Rng from the same
 // state: the outcomes and the states after must agree.
 template <class ReadAhead, class OneAtATime>
-void ExpectSameDraws(uint64_t counter, ReadAhead readAhead, OneAtATime oneAtATime,
+void ExpectSameDraws(World& world, uint64_t counter, ReadAhead readAhead, OneAtATime oneAtATime,
                      const char* what) {
-  Rng.counter = counter;
+  world.Rng.counter = counter;
   bool got;
   {
-    RandomStream rng;
+    RandomStream rng(world.Rng);
     got = readAhead(rng);
   }
-  const RandomState after = Rng;
-  Rng.counter = counter;
+  const RandomState after = world.Rng;
+  world.Rng.counter = counter;
   const bool want = oneAtATime();
   EXPECT_EQ(got, want) << what << " from " << counter;
-  EXPECT_TRUE(SameRandomState(after, Rng)) << what << " from " << counter;
+  EXPECT_TRUE(SameRandomState(after, world.Rng)) << what << " from " << counter;
 }
 
 // A counter whose next output makes Random(n) not plain (the low product
@@ -51,19 +51,23 @@ uint64_t CounterBeforeAnUnplainDraw(uint32_t n) {
 }
 
 TEST(ReadAheadDraws, LooksAroundMatchesTheDrawsOneAtATime) {
+  OwnWorld own;
+  World& world = *own.store;
   for (int intel = 1; intel <= 8; ++intel) {
     TickContext c;
     c.intel = intel;
     for (uint64_t seed = 1; seed <= 400; ++seed) {
-      SeedRandomWith(seed);
+      SeedRandomWith(world.Rng, seed);
       ExpectSameDraws(
-          Rng.counter, [&](RandomStream& rng) { return LooksAround(c, rng); },
-          [&] { return LooksAroundOneAtATime(intel); }, "look around");
+          world, world.Rng.counter, [&](RandomStream& rng) { return LooksAround(c, rng); },
+          [&] { return LooksAroundOneAtATime(world, intel); }, "look around");
     }
   }
 }
 
 TEST(ReadAheadDraws, HungerTestsMatchTheDrawsOneAtATime) {
+  OwnWorld own;
+  World& world = *own.store;
   const int hunger = 3000;
   // Sated, at the level, and 1, 100, 200 and 300 below it and further, for
   // plant eaters and for a pure hunter (which never tests its hunger).
@@ -75,16 +79,19 @@ TEST(ReadAheadDraws, HungerTestsMatchTheDrawsOneAtATime) {
     c.hunger = hunger;
     for (int energy : energies) {
       for (uint64_t seed = 1; seed <= 300; ++seed) {
-        SeedRandomWith(seed);
+        SeedRandomWith(world.Rng, seed);
         ExpectSameDraws(
-            Rng.counter, [&](RandomStream& rng) { return HungerStartsForaging(c, energy, rng); },
-            [&] { return HungerOneAtATime(diet, energy, hunger); }, "hunger");
+            world, world.Rng.counter,
+            [&](RandomStream& rng) { return HungerStartsForaging(c, energy, rng); },
+            [&] { return HungerOneAtATime(world, diet, energy, hunger); }, "hunger");
       }
     }
   }
 }
 
 TEST(ReadAheadDraws, OutputsThatMayBeRejectedAreDrawnOneAtATime) {
+  OwnWorld own;
+  World& world = *own.store;
   TickContext c;
   c.diet = kHerbivore;
   c.hunger = 3000;
@@ -94,8 +101,8 @@ TEST(ReadAheadDraws, OutputsThatMayBeRejectedAreDrawnOneAtATime) {
   for (uint64_t counter : {first, second}) {
     for (int energy : {2999, 2850, 2500}) {
       ExpectSameDraws(
-          counter, [&](RandomStream& rng) { return HungerStartsForaging(c, energy, rng); },
-          [&] { return HungerOneAtATime(kHerbivore, energy, 3000); }, "unplain hunger");
+          world, counter, [&](RandomStream& rng) { return HungerStartsForaging(c, energy, rng); },
+          [&] { return HungerOneAtATime(world, kHerbivore, energy, 3000); }, "unplain hunger");
     }
   }
 }

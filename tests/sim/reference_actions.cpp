@@ -9,18 +9,22 @@ namespace {
 constexpr int kContact = 40;
 
 int DistanceToTarget(int n) {
-  return DistanceBetween(n, Sim.BugExt[n].target);
+  World& world = ProgramWorld();
+  return DistanceBetween(n, world.BugExt[n].target);
 }
 int OffsetX(int n, int t) {
-  return static_cast<int16_t>(Sim.Bugs[t].x - Sim.Bugs[n].x);
+  World& world = ProgramWorld();
+  return static_cast<int16_t>(world.Bugs[t].x - world.Bugs[n].x);
 }
 int OffsetY(int n, int t) {
-  return static_cast<int16_t>(Sim.Bugs[t].y - Sim.Bugs[n].y);
+  World& world = ProgramWorld();
+  return static_cast<int16_t>(world.Bugs[t].y - world.Bugs[n].y);
 }
 
 void Moving(int n, TickValues& v) {
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  World& world = ProgramWorld();
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   if (Random(20) == 0) b.heading = static_cast<uint8_t>((b.heading + Random(3) - 1 + 8) % 8);
   if (Random(40) == 0) e.action = kResting;
   v.moved = true;
@@ -28,8 +32,9 @@ void Moving(int n, TickValues& v) {
 }
 
 void Foraging(int n, TickValues& v) {
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  World& world = ProgramWorld();
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   e.target = 0;
   const int f = FoodAt(v.ox, v.oy);
   if (f == 0) {
@@ -58,7 +63,8 @@ void Foraging(int n, TickValues& v) {
 // the target is out of sight or given up (one chance in 100, drawn only for a
 // target in sight); otherwise *distance is the distance to it.
 bool LosesTarget(int n, const TickValues& v, int* distance) {
-  BugExtRec& e = Sim.BugExt[n];
+  World& world = ProgramWorld();
+  BugExtRec& e = world.BugExt[n];
   if (e.target == 0) {
     e.action = kResting;
     return true;
@@ -73,23 +79,24 @@ bool LosesTarget(int n, const TickValues& v, int* distance) {
 }
 
 void Attacking(int n, TickValues& v) {
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  World& world = ProgramWorld();
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   const int t = e.target;
   int d = 0;
   if (LosesTarget(n, v, &d)) return;
   if (d <= kContact) {
-    BugExtRec& te = Sim.BugExt[t];
+    BugExtRec& te = world.BugExt[t];
     te.target = static_cast<int16_t>(n);
     if (te.action != kDefending && te.action != kFleeing) te.action = kFleeing;
     if (Random(24) < v.dex + 16 - DEX(t)) {
       int damage = v.str + 3 - CON(t);
       if (damage < 1) damage = 1;
       DamageBug(t, damage);
-      if (Sim.Bugs[t].hp > 0) {
+      if (world.Bugs[t].hp > 0) {
         v.moved = true;
       } else {
-        b.energy = static_cast<int16_t>(b.energy + Sim.Bugs[t].energy + 500);
+        b.energy = static_cast<int16_t>(b.energy + world.Bugs[t].energy + 500);
         e.action = kResting;
         e.target = 0;
       }
@@ -101,28 +108,30 @@ void Attacking(int n, TickValues& v) {
 }
 
 void FemaleMating(int n) {
-  BugExtRec& e = Sim.BugExt[n];
+  World& world = ProgramWorld();
+  BugExtRec& e = world.BugExt[n];
   const int t = e.target;
   if (t > 0 && Adult(n) && EggFertile(n)) {
-    Sim.BugExt[t].target = static_cast<int16_t>(n);
-    Sim.BugExt[t].action = kMating;
+    world.BugExt[t].target = static_cast<int16_t>(n);
+    world.BugExt[t].action = kMating;
   }
   e.action = kResting;
   e.target = 0;
 }
 
 void MaleMating(int n, TickValues& v) {
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  World& world = ProgramWorld();
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   const int t = e.target;
   int d = 0;
   if (LosesTarget(n, v, &d)) return;
   if (d <= kContact) {
     e.action = kResting;
-    if (Adult(n) && Gender(t) == 0 && Sim.Bugs[t].age > Maturation(t) && EggFertile(t)) {
-      Sim.BugExt[t].eggs = 0;
-      Sim.BugExt[t].target = static_cast<int16_t>(n);
-      Sim.BugExt[t].action = kMating;
+    if (Adult(n) && Gender(t) == 0 && world.Bugs[t].age > Maturation(t) && EggFertile(t)) {
+      world.BugExt[t].eggs = 0;
+      world.BugExt[t].target = static_cast<int16_t>(n);
+      world.BugExt[t].action = kMating;
       HatchBug(n, t);
       e.target = 0;
     }
@@ -133,8 +142,9 @@ void MaleMating(int n, TickValues& v) {
 }
 
 void Fleeing(int n, TickValues& v) {
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  World& world = ProgramWorld();
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   const int t = e.target;
   if (t == n || t == 0) {
     e.target = 0;
@@ -151,8 +161,9 @@ void Fleeing(int n, TickValues& v) {
 }
 
 void Resting(int n) {
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  World& world = ProgramWorld();
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   if (Random(40) == 0) e.action = kMoving;
   if (b.energy < HungerLevel(n) && DietOf(n) == kCarnivore) e.action = kMoving;
   if (Random(40) == 0) b.heading = static_cast<uint8_t>(Random(8));
@@ -162,7 +173,8 @@ void Resting(int n) {
 }  // namespace
 
 void ActionStep(int n, TickValues& v) {
-  switch (Sim.BugExt[n].action) {
+  World& world = ProgramWorld();
+  switch (world.BugExt[n].action) {
     case kMoving:
       Moving(n, v);
       break;

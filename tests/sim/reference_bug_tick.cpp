@@ -13,7 +13,8 @@ void ServiceUserInterface() {
 }
 
 void DamageBug(int n, int amount) {
-  BugRec& b = Sim.Bugs[n];
+  World& world = ProgramWorld();
+  BugRec& b = world.Bugs[n];
   if (b.hp == 0) return;
   if (b.hp < amount) {
     b.hp = 0;
@@ -33,9 +34,10 @@ void DamageBug(int n, int amount) {
 }
 
 int FindNearestBug(int n) {
+  World& world = ProgramWorld();
   const int vision = VisionRange(n);
   const int r = vision / 128;
-  const int cx = Sim.Bugs[n].x / 128, cy = Sim.Bugs[n].y / 128;
+  const int cx = world.Bugs[n].x / 128, cy = world.Bugs[n].y / 128;
   const int xFrom = cx - r < 0 ? 0 : cx - r, xTo = cx + r > 249 ? 249 : cx + r;
   const int yFrom = cy - r < 0 ? 0 : cy - r, yTo = cy + r > 179 ? 179 : cy + r;
   int best = 0;
@@ -43,9 +45,9 @@ int FindNearestBug(int n) {
   for (int x = xFrom; x <= xTo; ++x) {
     for (int y = yFrom; y <= yTo; ++y) {
       int visited = 0;
-      for (int u = CellHead(x, y); u != 0 && visited < 200; u = Sim.BugExt[u].chainNext) {
+      for (int u = CellHead(x, y); u != 0 && visited < 200; u = world.BugExt[u].chainNext) {
         ++visited;
-        if (u == n || Sim.Bugs[u].hp == 0) continue;
+        if (u == n || world.Bugs[u].hp == 0) continue;
         const int d = DistanceBetween(n, u);
         if (d < vision && d < bestDistance) {
           best = u;
@@ -61,8 +63,9 @@ namespace {
 
 // Step 7, once the bug has decided to look around.
 void Perceive(int n, const TickValues& v) {
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  World& world = ProgramWorld();
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   const int u = FindNearestBug(n);
   if (u == 0) return;
   const int diet = DietOf(n);
@@ -75,8 +78,8 @@ void Perceive(int n, const TickValues& v) {
           e.target = static_cast<int16_t>(u);
           e.action = kAttacking;
           if (DistanceBetween(n, u) <= VisionRange(u) && Random(20) < INT(u)) {
-            Sim.BugExt[u].target = static_cast<int16_t>(n);
-            Sim.BugExt[u].action = kFleeing;
+            world.BugExt[u].target = static_cast<int16_t>(n);
+            world.BugExt[u].action = kFleeing;
           }
         }
       }
@@ -104,8 +107,9 @@ void Perceive(int n, const TickValues& v) {
 
 // Step 8.
 void CheckTarget(int n) {
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  World& world = ProgramWorld();
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   if (e.target > 0 && Live(e.target)) return;
   e.target = 0;
   if (!((e.action != kMating && e.action != kFleeing) || Random(20) == 0)) return;
@@ -118,12 +122,13 @@ void CheckTarget(int n) {
 }
 
 void InspectorRefreshTest() {
+  World& world = ProgramWorld();
   const int t = Shell.TrackedBug;
   if (t <= 0) return;
-  const BugRec& b = Sim.Bugs[t];
-  const BugExtRec& e = Sim.BugExt[t];
-  const BugRec& shownB = Sim.Bugs[0];
-  const BugExtRec& shownE = Sim.BugExt[0];
+  const BugRec& b = world.Bugs[t];
+  const BugExtRec& e = world.BugExt[t];
+  const BugRec& shownB = world.Bugs[0];
+  const BugExtRec& shownE = world.BugExt[0];
   if (b.energy != shownB.energy || b.hp != shownB.hp || b.age / 18 != shownB.age / 18 ||
       e.eggs != shownE.eggs || e.action != shownE.action) {
     if (Display.showInspector) Display.showInspector(false);
@@ -131,8 +136,9 @@ void InspectorRefreshTest() {
 }
 
 void LiveBugTick(int n) {
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  World& world = ProgramWorld();
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
 
   // 1. The working values.
   TickValues v;
@@ -144,10 +150,10 @@ void LiveBugTick(int n) {
   v.speed = Speed(n);
 
   // 2. Eggs.
-  if (Shell.TickCount % 16 == 0 && Gender(n) == 0 && !EggFertile(n) && b.age > Maturation(n) &&
+  if (world.TickCount % 16 == 0 && Gender(n) == 0 && !EggFertile(n) && b.age > Maturation(n) &&
       b.energy > 100) {
     const int k = EggUnit(n);
-    if ((Shell.TickCount / 16) % k == 0) {
+    if ((world.TickCount / 16) % k == 0) {
       e.eggs = static_cast<uint8_t>(e.eggs + 1);
       b.energy = static_cast<int16_t>(b.energy - 16 * k);
       ++Seen.eggSteps;
@@ -155,7 +161,7 @@ void LiveBugTick(int n) {
     }
   }
   // 3. Healing.
-  if (Shell.TickCount % 128 == 0 && b.hp < MaxHp(n) && b.energy > 100) {
+  if (world.TickCount % 128 == 0 && b.hp < MaxHp(n) && b.energy > 100) {
     b.energy = static_cast<int16_t>(b.energy - 50);
     b.hp = static_cast<uint8_t>(b.hp + 1);
   }
@@ -181,20 +187,21 @@ void LiveBugTick(int n) {
   // 11. End of tick.
   if (b.energy <= 0 && Random(150) == 0) DamageBug(n, 1);
   if (b.energy > MaxEnergy(n)) b.energy = static_cast<int16_t>(MaxEnergy(n));
-  if (Census.LifespanLimit[DietOf(n)] <= b.age && Random(10) == 0) DamageBug(n, 1);
+  if (world.Census.LifespanLimit[DietOf(n)] <= b.age && Random(10) == 0) DamageBug(n, 1);
 }
 
 }  // namespace
 
 void BugTick(int n) {
+  World& world = ProgramWorld();
   // 0.
-  Sim.BugTickCount = static_cast<uint16_t>(Sim.BugTickCount + 1);
-  if (Sim.Bugs[n].hp > 0) LiveBugTick(n);
+  world.BugTickCount = static_cast<uint16_t>(world.BugTickCount + 1);
+  if (world.Bugs[n].hp > 0) LiveBugTick(n);
   // 12. Display upkeep.
   if (Shell.IdleCount < 2) {
     if (n == Shell.TrackedBug) {
       DrawViewport();
-    } else if (Sim.BugTickCount % 64 == 0) {
+    } else if (world.BugTickCount % 64 == 0) {
       ServiceUserInterface();
     }
   }
@@ -202,15 +209,16 @@ void BugTick(int n) {
 }
 
 void RunSimulationTick() {
+  World& world = ProgramWorld();
   for (int slot = 1; slot <= kMaxBugs; ++slot) {
-    if (Sim.Bugs[slot].hp > 0) BugTick(slot);
+    if (world.Bugs[slot].hp > 0) BugTick(slot);
   }
   DrawViewport();
   Shell.IdleCount = 0;
-  Shell.TickCount = Shell.TickCount + 1;
+  world.TickCount = world.TickCount + 1;
   RunCensus();
-  if (Shell.TickCount % 128 == 5) RegrowFood();
-  if (Shell.TickCount % 128 == 73) RebuildCellIndex();
+  if (world.TickCount % 128 == 5) RegrowFood();
+  if (world.TickCount % 128 == 73) RebuildCellIndex();
 }
 
 }  // namespace reference

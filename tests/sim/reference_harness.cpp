@@ -10,33 +10,37 @@
 namespace reference {
 
 WorldCopy CopyWorld() {
+  World& world = ProgramWorld();
   WorldCopy c;
-  c.altMap.assign(Sim.AltMap, Sim.AltMap + kCellCount);
-  c.foodMap.assign(Sim.FoodMap, Sim.FoodMap + kCellCount);
-  c.bugMap.assign(Sim.BugMap, Sim.BugMap + kCellCount);
-  c.bugs.assign(Sim.Bugs, Sim.Bugs + kBugSlots);
-  c.bugExt.assign(Sim.BugExt, Sim.BugExt + kBugSlots);
-  c.config = Sim.Config;
-  c.bugTickCount = Sim.BugTickCount;
-  c.census = Census;
+  c.altMap.assign(world.AltMap, world.AltMap + kCellCount);
+  c.foodMap.assign(world.FoodMap, world.FoodMap + kCellCount);
+  c.bugMap.assign(world.BugMap, world.BugMap + kCellCount);
+  c.bugs.assign(world.Bugs, world.Bugs + kBugSlots);
+  c.bugExt.assign(world.BugExt, world.BugExt + kBugSlots);
+  c.config = world.Config;
+  c.bugTickCount = world.BugTickCount;
+  c.tickCount = world.TickCount;
+  c.census = world.Census;
   c.shell = Shell;
-  c.generator = Rng;
+  c.generator = world.Rng;
   c.hookCalls = Hooks.calls;
   c.hookLog = Hooks.log;
   return c;
 }
 
 void RestoreWorld(const WorldCopy& c) {
-  std::memcpy(Sim.AltMap, c.altMap.data(), kCellCount);
-  std::memcpy(Sim.FoodMap, c.foodMap.data(), kCellCount);
-  std::memcpy(Sim.BugMap, c.bugMap.data(), kCellCount);
-  std::memcpy(static_cast<void*>(Sim.Bugs), c.bugs.data(), sizeof(BugRec) * kBugSlots);
-  std::memcpy(static_cast<void*>(Sim.BugExt), c.bugExt.data(), sizeof(BugExtRec) * kBugSlots);
-  Sim.Config = c.config;
-  Sim.BugTickCount = c.bugTickCount;
-  Census = c.census;
+  World& world = ProgramWorld();
+  std::memcpy(world.AltMap, c.altMap.data(), kCellCount);
+  std::memcpy(world.FoodMap, c.foodMap.data(), kCellCount);
+  std::memcpy(world.BugMap, c.bugMap.data(), kCellCount);
+  std::memcpy(static_cast<void*>(world.Bugs), c.bugs.data(), sizeof(BugRec) * kBugSlots);
+  std::memcpy(static_cast<void*>(world.BugExt), c.bugExt.data(), sizeof(BugExtRec) * kBugSlots);
+  world.Config = c.config;
+  world.BugTickCount = c.bugTickCount;
+  world.TickCount = c.tickCount;
+  world.Census = c.census;
   Shell = c.shell;
-  Rng = c.generator;
+  world.Rng = c.generator;
   Hooks.calls = c.hookCalls;
   Hooks.log = c.hookLog;
 }
@@ -156,7 +160,7 @@ std::string Differences(const WorldCopy& s, const WorldCopy& r) {
   std::ostringstream out;
   CompareValue(out, "generator counter", s.generator.counter, r.generator.counter);
   CompareHookLogs(out, s.hookLog, r.hookLog);
-  CompareValue(out, "TickCount", s.shell.TickCount, r.shell.TickCount);
+  CompareValue(out, "TickCount", s.tickCount, r.tickCount);
   CompareValue(out, "IdleCount", s.shell.IdleCount, r.shell.IdleCount);
   CompareValue(out, "TrackedBug", s.shell.TrackedBug, r.shell.TrackedBug);
   CompareValue(out, "ViewX", s.shell.ViewX, r.shell.ViewX);
@@ -195,13 +199,14 @@ std::string RunBoth(void (*simulation)(), void (*reference)()) {
 }
 
 std::string TickBoth() {
-  return RunBoth(::RunSimulationTick, reference::RunSimulationTick);
+  return RunBoth([] { ::RunSimulationTick(ProgramWorld()); }, reference::RunSimulationTick);
 }
 
 std::string RunSideBySide(int ticks, void (*beforeTick)(int tick)) {
+  World& world = ProgramWorld();
   for (int t = 0; t < ticks; ++t) {
     if (beforeTick) beforeTick(t);
-    const int32_t tickCount = Shell.TickCount;
+    const int32_t tickCount = world.TickCount;
     const std::string differences = TickBoth();
     if (!differences.empty()) {
       return "tick " + std::to_string(t + 1) + " of the run (TickCount " +

@@ -50,6 +50,7 @@ struct WorldCopy {
   std::vector<BugExtRec> bugExt;
   SimConfig config{};
   uint16_t bugTickCount = 0;
+  uint32_t tickCount = 0;
   CensusState census;
   ShellState shell;
   RandomState generator{};

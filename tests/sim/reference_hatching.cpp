@@ -16,8 +16,9 @@ int Clamp(int v, int lo, int hi) {
 }
 
 int FindSlot(int father, int mother) {
+  World& world = ProgramWorld();
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (Sim.Bugs[n].hp == 0) return n;
+    if (world.Bugs[n].hp == 0) return n;
   }
   // The table is full: evict the oldest bug of another diet than the
   // father's that is neither parent and has lived at least one tick.  A
@@ -26,18 +27,18 @@ int FindSlot(int father, int mother) {
   int evicted = 0;
   for (int n = 1; n <= kMaxBugs; ++n) {
     if (!Live(n) || n == father || n == mother) continue;
-    if (Sim.Bugs[n].age <= 0 || (!anyDiet && DietOf(n) == DietOf(father))) continue;
-    if (evicted == 0 || Sim.Bugs[n].age > Sim.Bugs[evicted].age) evicted = n;
+    if (world.Bugs[n].age <= 0 || (!anyDiet && DietOf(n) == DietOf(father))) continue;
+    if (evicted == 0 || world.Bugs[n].age > world.Bugs[evicted].age) evicted = n;
   }
   if (evicted == 0) return 0;
   ++Seen.evictions;
   ChainRemove(evicted);
   // An evicted bug that was tracked is let go like one that dies, so that
   // tracking does not pass to the newborn in its slot.
-  Sim.Bugs[evicted].hp = 0;
+  world.Bugs[evicted].hp = 0;
   if (evicted == Shell.TrackedBug) {
-    Shell.ViewX = static_cast<int16_t>(Sim.Bugs[evicted].x / 4);
-    Shell.ViewY = static_cast<int16_t>(Sim.Bugs[evicted].y / 4);
+    Shell.ViewX = static_cast<int16_t>(world.Bugs[evicted].x / 4);
+    Shell.ViewY = static_cast<int16_t>(world.Bugs[evicted].y / 4);
     if (Display.showInspector) Display.showInspector(true);
     Shell.TrackedBug = 0;
     ++Seen.trackedReleased;
@@ -69,8 +70,9 @@ bool SearchAreaHasLand() {
 }
 
 void FirstGeneration(int n) {
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  World& world = ProgramWorld();
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   // 1, 2. Genes 2..5.
   int g[6];
   for (int i = 0; i < 6; ++i) g[i] = Random(4) + 1;
@@ -113,6 +115,7 @@ void FirstGeneration(int n) {
 }  // namespace
 
 void HatchBug(int father, int mother) {
+  World& world = ProgramWorld();
   const bool firstGeneration = father <= 0 || mother <= 0;
   const int n = !firstGeneration || SearchAreaHasLand() ? FindSlot(father, mother) : 0;
   if (n == 0) {
@@ -121,8 +124,8 @@ void HatchBug(int father, int mother) {
     return;
   }
   ++Seen.hatches;
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   // The newborn's records start fresh (links cleared, reserved bytes 0).
   std::memset(static_cast<void*>(&b), 0, sizeof b);
   std::memset(static_cast<void*>(&e), 0, sizeof e);
@@ -155,7 +158,7 @@ void HatchBug(int father, int mother) {
   e.visGene = static_cast<uint16_t>(g[5]);
 
   // 5. Colour.
-  const int fatherTraits = Sim.BugExt[father].traits, motherTraits = Sim.BugExt[mother].traits;
+  const int fatherTraits = world.BugExt[father].traits, motherTraits = world.BugExt[mother].traits;
   int c1 = ((Random(2) == 0 ? fatherTraits : motherTraits) >> 4) & 3;
   int c2 = ((Random(2) == 0 ? fatherTraits : motherTraits) >> 2) & 3;
   int c3 = (Random(2) == 0 ? fatherTraits : motherTraits) & 3;
@@ -172,14 +175,14 @@ void HatchBug(int father, int mother) {
   int d = DietOf(father);
   if (Random(100) == 0) d = Random(4);
   const double carnivoresWanted =
-      std::nearbyint(Census.PopHerb * Sim.Config.minHerbPercent / 100.0);
-  if (Census.PopCarn < carnivoresWanted && Random(20) == 0) {
+      std::nearbyint(world.Census.PopHerb * world.Config.minHerbPercent / 100.0);
+  if (world.Census.PopCarn < carnivoresWanted && Random(20) == 0) {
     d = kCarnivore;
     ++Seen.carnivoreShareRule;
   }
   const double herbivoresWanted =
-      std::nearbyint(Census.PopCarn * Sim.Config.minCarnPercent / 100.0);
-  if (Census.PopHerb < herbivoresWanted && Random(20) == 0) {
+      std::nearbyint(world.Census.PopCarn * world.Config.minCarnPercent / 100.0);
+  if (world.Census.PopHerb < herbivoresWanted && Random(20) == 0) {
     d = kHerbivore;
     ++Seen.herbivoreShareRule;
   }
@@ -192,9 +195,9 @@ void HatchBug(int father, int mother) {
   e.genes = static_cast<uint16_t>(e.genes | gender << 15);
 
   // 10. Place: the parents' midpoint, the mother's heading.
-  b.x = static_cast<uint16_t>((Sim.Bugs[father].x + Sim.Bugs[mother].x) / 2);
-  b.y = static_cast<uint16_t>((Sim.Bugs[father].y + Sim.Bugs[mother].y) / 2);
-  b.heading = Sim.Bugs[mother].heading;
+  b.x = static_cast<uint16_t>((world.Bugs[father].x + world.Bugs[mother].x) / 2);
+  b.y = static_cast<uint16_t>((world.Bugs[father].y + world.Bugs[mother].y) / 2);
+  b.heading = world.Bugs[mother].heading;
 
   // 11.
   ChainInsert(n);

@@ -31,8 +31,9 @@ namespace {
 
 // A step cut at an edge: a new heading, and a fleeing bug gives up.
 void AtEdge(int n) {
-  Sim.Bugs[n].heading = static_cast<uint8_t>(Random(8));
-  if (Sim.BugExt[n].action == kFleeing) Sim.BugExt[n].action = kMoving;
+  World& world = ProgramWorld();
+  world.Bugs[n].heading = static_cast<uint8_t>(Random(8));
+  if (world.BugExt[n].action == kFleeing) world.BugExt[n].action = kMoving;
 }
 
 void RepaintCell(int cx, int cy) {
@@ -44,8 +45,9 @@ void RepaintCell(int cx, int cy) {
 }  // namespace
 
 void MovementStep(int n, TickValues& v) {
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+  World& world = ProgramWorld();
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   const int s = v.speed;
   const int r = static_cast<int>(std::lround(2.0 * s / 3.0));
   // 1.

@@ -2,10 +2,10 @@
 // rule of the bug tick, hatching, the census, food regrowth, the actions and
 // the movement step, in the order the rules give, one draw at a time through
 // the generator's plain RandomInt, with no read-ahead and no fast path.  It
-// works on the same records and globals as the simulation (Sim, Census,
-// Shell, Rng) and calls the same display seam, but none of the simulation's
-// own operations: the test runs a tick with each from the same state and
-// compares every byte.
+// works on the same world as the simulation (the test's, reached as the
+// screens reach it, through ProgramWorld) and the view in Shell, and calls the
+// same display seam, but none of the simulation's own operations: the test
+// runs a tick with each from the same state and compares every byte.
 #pragma once
 
 #include <cstdint>

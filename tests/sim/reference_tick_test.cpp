@@ -36,13 +36,13 @@ void VaryIdleCount(int tick) {
 
 // Makes every live bug adult and every female's egg close to fertile, so
 // that courtship and hatching start within a few dozen ticks.
-void Ripen() {
+void Ripen(World& world) {
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (Sim.Bugs[n].hp == 0) continue;
-    Sim.Bugs[n].age = Maturation(n) + 1 + (n * 97) % 1500;
-    if (GenderOf(n) == 0) {
-      const int fertileAt = EggThreshold(n);
-      Sim.BugExt[n].eggs = static_cast<uint8_t>(fertileAt > 4 ? fertileAt - 1 - n % 4 : 0);
+    if (world.Bugs[n].hp == 0) continue;
+    world.Bugs[n].age = Maturation(world, n) + 1 + (n * 97) % 1500;
+    if (GenderOf(world, n) == 0) {
+      const int fertileAt = EggThreshold(world, n);
+      world.BugExt[n].eggs = static_cast<uint8_t>(fertileAt > 4 ? fertileAt - 1 - n % 4 : 0);
     }
   }
 }
@@ -59,12 +59,13 @@ class ReferenceTick : public ::testing::Test {
 
   // A sandbox world with first-generation bugs, ripened, running as in the
   // main loop with graphics on in the given view mode.
-  static void MakeWorld(uint32_t terrain, uint64_t seed, int bugs, int viewMode,
-                        const HookScript& script) {
-    SeedRandomWith(seed);
-    BuildSandboxWorld([terrain](int cx, int cy) { return SandboxTerrainLevel(cx, cy, terrain); });
-    HatchFirstBugs(bugs);
-    Ripen();
+  void MakeWorld(uint32_t terrain, uint64_t seed, int bugs, int viewMode,
+                 const HookScript& script) {
+    SeedRandomWith(world.Rng, seed);
+    BuildSandboxWorld(world,
+                      [terrain](int cx, int cy) { return SandboxTerrainLevel(cx, cy, terrain); });
+    HatchFirstBugs(world, bugs);
+    Ripen(world);
     Shell.SimRunning = true;
     Shell.GraphicsOn = true;
     Shell.ViewMode = static_cast<uint8_t>(viewMode);
@@ -72,6 +73,8 @@ class ReferenceTick : public ::testing::Test {
   }
 
   HeadlessPlatform platform_;
+  OwnWorld own_;
+  World& world = *own_.store;
 };
 
 TEST_F(ReferenceTick, ViewportWithHooksThatDrawAndSwitchTheTrackedBug) {
@@ -91,8 +94,8 @@ TEST_F(ReferenceTick, LiveMapWithHooksThatDraw) {
 TEST_F(ReferenceTick, WatchModeAcrossTheHistoriesLongestShift) {
   // 8192 moves every block of the log history and the linear one.
   MakeWorld(7, 13, 1000, 2, {.draws = true, .switchTracking = true});
-  Shell.TickCount = 8192 - 100;
-  Census.LastCensusTick = Shell.TickCount;
+  world.TickCount = 8192 - 100;
+  world.Census.LastCensusTick = world.TickCount;
   EXPECT_EQ(reference::RunSideBySide(Ticks(4000), VaryIdleCount), "");
 }
 
@@ -102,12 +105,12 @@ TEST_F(ReferenceTick, ViewModesAndGraphicsSwitchedInsideTheTick) {
 }
 
 TEST_F(ReferenceTick, IncubationAboveTheEggCountersRange) {
-  SeedRandomWith(15);
-  BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 2); });
+  SeedRandomWith(world.Rng, 15);
+  BuildSandboxWorld(world, [](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 2); });
   const int16_t incubation[4] = {300, 500, 260, 410};
-  for (int d = 0; d < 4; ++d) Sim.Config.incubation[d] = incubation[d];
-  HatchFirstBugs(1500);
-  Ripen();
+  for (int d = 0; d < 4; ++d) world.Config.incubation[d] = incubation[d];
+  HatchFirstBugs(world, 1500);
+  Ripen(world);
   reference::InstallReferenceHooks({.draws = true});
   EXPECT_EQ(reference::RunSideBySide(Ticks(3000), VaryIdleCount), "");
   EXPECT_GT(Seen.countedEggStepsAbove255, 0);
@@ -117,13 +120,14 @@ TEST_F(ReferenceTick, IncubationAboveTheEggCountersRange) {
 // Between ticks the table is filled up again with first-generation bugs,
 // so that every hatch in the tick finds it full.
 void HoldAtTheCap(int tick) {
+  World& world = ProgramWorld();
   VaryIdleCount(tick);
-  while (Census.Population < kMaxBugs) HatchBug(0, 0);
+  while (world.Census.Population < kMaxBugs) HatchBug(world, 0, 0);
 }
 
 TEST_F(ReferenceTick, TableHeldAtTheCapEvicts) {
   MakeWorld(4, 16, kMaxBugs, 0, {.draws = true, .switchTracking = true});
-  ASSERT_EQ(Census.Population, kMaxBugs);
+  ASSERT_EQ(world.Census.Population, kMaxBugs);
   EXPECT_EQ(reference::RunSideBySide(Ticks(1500), HoldAtTheCap), "");
   EXPECT_GT(Seen.evictions, 0);
   EXPECT_GT(Seen.noSlot, 0);
@@ -140,16 +144,16 @@ TEST_F(ReferenceTick, MinimumShareRules) {
     SCOPED_TRACE(c.name);
     Seen = {};
     MakeWorld(6, 17, 2000, 0, {.draws = true});
-    Sim.Config.minHerbPercent = static_cast<int16_t>(c.minHerb);
-    Sim.Config.minCarnPercent = static_cast<int16_t>(c.minCarn);
+    world.Config.minHerbPercent = static_cast<int16_t>(c.minHerb);
+    world.Config.minCarnPercent = static_cast<int16_t>(c.minCarn);
     if (c.mostlyCarnivores) {
       for (int n = 1; n <= kMaxBugs; ++n) {
-        if (Sim.Bugs[n].hp == 0 || n % 10 == 0) continue;
-        Sim.BugExt[n].traits =
-            static_cast<uint16_t>((Sim.BugExt[n].traits & ~0xC0) | kCarnivore << 6);
+        if (world.Bugs[n].hp == 0 || n % 10 == 0) continue;
+        world.BugExt[n].traits =
+            static_cast<uint16_t>((world.BugExt[n].traits & ~0xC0) | kCarnivore << 6);
       }
-      Ripen();  // the carnivores' eggs count to their own incubation
-      RunCensus();
+      Ripen(world);  // the carnivores' eggs count to their own incubation
+      RunCensus(world);
     }
     EXPECT_EQ(reference::RunSideBySide(Ticks(2000), VaryIdleCount), "");
     if (c.mostlyCarnivores) {
@@ -170,13 +174,14 @@ TEST_F(ReferenceTick, DrawsThatLemiresMethodRejects) {
     SCOPED_TRACE(counter);
     Seen = {};
     MakeWorld(8, 18, 300, 0, {});
-    Sim.BugExt[1].traits = static_cast<uint16_t>((Sim.BugExt[1].traits & ~0xC0) | kHerbivore << 6);
-    Sim.BugExt[1].action = kForaging;
-    Sim.BugExt[1].target = 0;
-    Sim.Bugs[1].energy = static_cast<int16_t>(HungerLevel(1) - 400);
-    Shell.TickCount = 1;
-    Census.LastCensusTick = 1;
-    Rng.counter = counter;
+    world.BugExt[1].traits =
+        static_cast<uint16_t>((world.BugExt[1].traits & ~0xC0) | kHerbivore << 6);
+    world.BugExt[1].action = kForaging;
+    world.BugExt[1].target = 0;
+    world.Bugs[1].energy = static_cast<int16_t>(HungerLevel(world, 1) - 400);
+    world.TickCount = 1;
+    world.Census.LastCensusTick = 1;
+    world.Rng.counter = counter;
     EXPECT_EQ(reference::RunSideBySide(1), "");
     EXPECT_EQ(Seen.rejectedDraws, 1);
     EXPECT_EQ(reference::RunSideBySide(Ticks(300), VaryIdleCount), "");
@@ -184,11 +189,11 @@ TEST_F(ReferenceTick, DrawsThatLemiresMethodRejects) {
   // Regrowth: a bugless world of level 8 cells with no food, whose first
   // cell's fifth output is rejected (Random(7)) from this counter.
   Seen = {};
-  BuildSandboxWorld([](int, int) { return 8; });
-  for (int i = 0; i < kCellCount; ++i) Sim.FoodMap[i] = 0;
-  Shell.TickCount = 4;
-  Census.LastCensusTick = 4;
-  Rng.counter = 4266000702;
+  BuildSandboxWorld(world, [](int, int) { return 8; });
+  for (int i = 0; i < kCellCount; ++i) world.FoodMap[i] = 0;
+  world.TickCount = 4;
+  world.Census.LastCensusTick = 4;
+  world.Rng.counter = 4266000702;
   EXPECT_EQ(reference::RunSideBySide(1), "");
   EXPECT_GE(Seen.rejectedDraws, 1);
 }
@@ -197,18 +202,18 @@ TEST_F(ReferenceTick, FirstGenerationHatches) {
   // World creation's hatches without parents, compared hatch by hatch: into
   // an empty table, into a full one (which evicts the oldest bug of any
   // diet), and into a world whose north-west search area is all water.
-  auto simulation = [] { HatchBug(0, 0); };
+  auto simulation = [] { HatchBug(ProgramWorld(), 0, 0); };
   auto plain = [] { reference::HatchBug(0, 0); };
-  SeedRandomWith(19);
-  BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 3); });
+  SeedRandomWith(world.Rng, 19);
+  BuildSandboxWorld(world, [](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 3); });
   reference::InstallReferenceHooks({});
   for (int i = 0; i < 500; ++i) ASSERT_EQ(reference::RunBoth(simulation, plain), "") << i;
-  HatchFirstBugs(kMaxBugs - 10 - Census.Population);
+  HatchFirstBugs(world, kMaxBugs - 10 - world.Census.Population);
   for (int i = 0; i < 30; ++i) ASSERT_EQ(reference::RunBoth(simulation, plain), "") << i;
   EXPECT_EQ(Seen.evictions, 20);
 
   Seen = {};
-  BuildSandboxWorld([](int cx, int cy) { return cx <= 125 && cy <= 90 ? 0 : 5; });
+  BuildSandboxWorld(world, [](int cx, int cy) { return cx <= 125 && cy <= 90 ? 0 : 5; });
   EXPECT_EQ(reference::RunBoth(simulation, plain), "");
   EXPECT_EQ(Seen.noSlot, 1);
 }
@@ -219,16 +224,18 @@ TEST_F(ReferenceTick, FirstGenerationHatches) {
 TEST(ReferenceTickLong, ManySeededWorlds) {
   if (std::getenv("LARVIUM_LONG_TESTS") == nullptr) GTEST_SKIP() << "set LARVIUM_LONG_TESTS=1";
   HeadlessPlatform platform;
+  OwnWorld own;
+  World& world = *own.store;
   for (uint64_t seed = 1; seed <= 8; ++seed) {
     SCOPED_TRACE(seed);
     InstallPlatform(&platform);
     ResetShellState();
     ResetSimDisplay();
-    SeedRandomWith(seed);
-    BuildSandboxWorld([seed](int cx, int cy) {
+    SeedRandomWith(world.Rng, seed);
+    BuildSandboxWorld(world, [seed](int cx, int cy) {
       return SandboxTerrainLevel(cx, cy, static_cast<uint32_t>(seed));
     });
-    HatchFirstBugs(500);
+    HatchFirstBugs(world, 500);
     Shell.SimRunning = true;
     Shell.GraphicsOn = true;
     Shell.ViewMode = static_cast<uint8_t>(seed % 3);

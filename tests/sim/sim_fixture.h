@@ -7,13 +7,16 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
 #include "program/random.h"
 #include "program/shell_state.h"
+#include "shell_view.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
+#include "support/own_world.h"
 
 struct BugSpec {
   int str = 4, con = 4, dex = 4, intel = 4, spd = 4, vis = 4;
@@ -31,9 +34,9 @@ struct BugSpec {
 };
 
 // Writes the bug into slot n and links it into its cell's chain.
-inline void PlaceBug(int n, const BugSpec& s) {
-  BugRec& b = Sim.Bugs[n];
-  BugExtRec& e = Sim.BugExt[n];
+inline void PlaceBug(World& world, int n, const BugSpec& s) {
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
   std::memset(static_cast<void*>(&b), 0, sizeof b);
   std::memset(static_cast<void*>(&e), 0, sizeof e);
   e.genes = static_cast<uint16_t>((s.str - 1) | (s.con - 1) << 3 | (s.dex - 1) << 6 |
@@ -48,18 +51,18 @@ inline void PlaceBug(int n, const BugSpec& s) {
   b.energy = static_cast<int16_t>(s.energy);
   b.age = s.age;
   b.heading = static_cast<uint8_t>(s.heading);
-  b.hp = static_cast<uint8_t>(s.hp < 0 ? MaxHp(n) : s.hp);
-  ChainInsert(n);
+  b.hp = static_cast<uint8_t>(s.hp < 0 ? MaxHp(world, n) : s.hp);
+  ChainInsert(world, n);
 }
 
 // Seeds the generator with the first seed whose next draws make pred true,
 // so a test can force the outcome of the draws it is about.
 template <class Pred>
-uint64_t SeedWhere(Pred pred) {
+uint64_t SeedWhere(World& world, Pred pred) {
   for (uint64_t seed = 1; seed < 2000000; ++seed) {
-    SeedRandomWith(seed);
+    SeedRandomWith(world.Rng, seed);
     if (pred()) {
-      SeedRandomWith(seed);
+      SeedRandomWith(world.Rng, seed);
       return seed;
     }
   }
@@ -74,14 +77,16 @@ inline bool SameRandomState(const RandomState& a, const RandomState& b) {
 // Records the generator before an operation; Expect replays the given draw
 // bounds from there and checks that the operation made exactly those draws.
 struct DrawLog {
-  RandomState before = Rng;
+  explicit DrawLog(World& of) : world(of), before(of.Rng) {}
+  World& world;
+  RandomState before;
   std::vector<int> Replay(std::initializer_list<int> bounds) {
-    const RandomState after = Rng;
-    Rng = before;
+    const RandomState after = world.Rng;
+    world.Rng = before;
     std::vector<int> values;
-    for (int b : bounds) values.push_back(RandomInt(b));
-    const bool same = SameRandomState(Rng, after);
-    Rng = after;
+    for (int b : bounds) values.push_back(RandomInt(world, b));
+    const bool same = SameRandomState(world.Rng, after);
+    world.Rng = after;
     EXPECT_TRUE(same) << "the operation made other draws than expected";
     return values;
   }
@@ -111,21 +116,27 @@ inline void InstallCountingSeam() {
 
 class SimTest : public ::testing::Test {
  protected:
+  // A sandbox world, and the view in Shell with nothing tracked and the views
+  // not drawn.
   void SetUp() override {
     InstallPlatform(&platform_);
     ResetShellState();
     ResetSimDisplay();
-    BuildSandboxWorld([](int, int) { return 1; });
-    SeedRandomWith(1);
+    InstallShellView();
+    Shell.GraphicsOn = false;
+    BuildSandboxWorld(world, [](int, int) { return 1; });
+    SeedRandomWith(world.Rng, 1);
   }
   void TearDown() override { ResetSimDisplay(); }
 
-  static void SetLevel(int cx, int cy, int level) {
-    uint8_t& alt = Sim.AltMap[CellIndexOf(cx, cy)];
+  void SetLevel(int cx, int cy, int level) {
+    uint8_t& alt = world.AltMap[CellIndexOf(cx, cy)];
     alt = static_cast<uint8_t>((alt & 0x0F) | level << 4);
   }
 
   HeadlessPlatform platform_;
+  OwnWorld own_;
+  World& world = *own_.store;
 };
 
 // A hash of what a tick changes, the clock aside: the grids, both tables, the
@@ -136,16 +147,16 @@ inline uint64_t Fnv(uint64_t h, const void* data, size_t size) {
   return h;
 }
 
-inline uint64_t WorldHash() {
+inline uint64_t WorldHash(World& world) {
   uint64_t h = 0xCBF29CE484222325ull;
-  h = Fnv(h, Sim.AltMap, kCellCount);
-  h = Fnv(h, Sim.FoodMap, kCellCount);
-  h = Fnv(h, Sim.BugMap, kCellCount);
-  h = Fnv(h, Sim.Bugs, sizeof(BugRec) * kBugSlots);
-  h = Fnv(h, Sim.BugExt, sizeof(BugExtRec) * kBugSlots);
-  h = Fnv(h, &Sim.BugTickCount, sizeof Sim.BugTickCount);
-  h = Fnv(h, Census.LifespanLimit, sizeof Census.LifespanLimit);
-  h = Fnv(h, Census.PopHistoryLog, sizeof Census.PopHistoryLog);
-  h = Fnv(h, Census.PopHistoryLinear, sizeof Census.PopHistoryLinear);
+  h = Fnv(h, world.AltMap, kCellCount);
+  h = Fnv(h, world.FoodMap, kCellCount);
+  h = Fnv(h, world.BugMap, kCellCount);
+  h = Fnv(h, world.Bugs, sizeof(BugRec) * kBugSlots);
+  h = Fnv(h, world.BugExt, sizeof(BugExtRec) * kBugSlots);
+  h = Fnv(h, &world.BugTickCount, sizeof world.BugTickCount);
+  h = Fnv(h, world.Census.LifespanLimit, sizeof world.Census.LifespanLimit);
+  h = Fnv(h, world.Census.PopHistoryLog, sizeof world.Census.PopHistoryLog);
+  h = Fnv(h, world.Census.PopHistoryLinear, sizeof world.Census.PopHistoryLinear);
   return h;
 }

@@ -8,20 +8,22 @@
 namespace {
 
 // The same seeded world, its clock set to start, after ticks ticks.
-uint64_t WorldAfter(uint32_t start, int ticks) {
+uint64_t WorldAfter(World& world, uint32_t start, int ticks) {
   ResetShellState();
   ResetSimDisplay();
-  SeedRandomWith(7);
-  BuildSandboxWorld([](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 5); });
-  HatchFirstBugs(300);
-  Shell.TickCount = start;
-  Census.LastCensusTick = start;
-  RunSandboxTicks(ticks);
-  EXPECT_EQ(Shell.TickCount, static_cast<uint32_t>(start + static_cast<uint32_t>(ticks)));
-  return WorldHash();
+  SeedRandomWith(world.Rng, 7);
+  BuildSandboxWorld(world, [](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 5); });
+  HatchFirstBugs(world, 300);
+  world.TickCount = start;
+  world.Census.LastCensusTick = start;
+  RunSandboxTicks(world, ticks);
+  EXPECT_EQ(world.TickCount, static_cast<uint32_t>(start + static_cast<uint32_t>(ticks)));
+  return WorldHash(world);
 }
 
 TEST(TickCountLimit, RulesKeepTheirRhythmPastTheSignedLimitAndTheWrap) {
+  OwnWorld own;
+  World& world = *own.store;
   HeadlessPlatform platform;
   InstallPlatform(&platform);
   // 300 ticks on either side of the limit cover two regrowths, two chain
@@ -29,8 +31,8 @@ TEST(TickCountLimit, RulesKeepTheirRhythmPastTheSignedLimitAndTheWrap) {
   // 8192-aligned minus 300, so the long history blocks shift inside the run.
   for (const uint32_t start : {2147483648u - 300u, 4294967295u - 299u}) {
     SCOPED_TRACE(start);
-    const uint64_t reference = WorldAfter(start % 8192, 600);
-    EXPECT_EQ(WorldAfter(start, 600), reference);
+    const uint64_t reference = WorldAfter(world, start % 8192, 600);
+    EXPECT_EQ(WorldAfter(world, start, 600), reference);
   }
 }
 

@@ -7,27 +7,27 @@ class WorldTest : public SimTest {};
 
 TEST_F(WorldTest, ReadsOutsideTheGridAreWaterWithoutBugs) {
   SetLevel(0, 0, 5);
-  SetCellHead(0, 0, 7);
+  SetCellHead(world, 0, 0, 7);
   for (auto [cx, cy] : {std::pair{-1, 0}, {250, 0}, {0, 180}, {0, -1}}) {
-    EXPECT_EQ(TerrainAt(cx, cy), 0) << cx << "," << cy;
-    EXPECT_EQ(CellHead(cx, cy), 0) << cx << "," << cy;
-    SetCellHead(cx, cy, 9);  // ignored
+    EXPECT_EQ(TerrainAt(world, cx, cy), 0) << cx << "," << cy;
+    EXPECT_EQ(CellHead(world, cx, cy), 0) << cx << "," << cy;
+    SetCellHead(world, cx, cy, 9);  // ignored
   }
-  EXPECT_EQ(TerrainAt(0, 0), 5);
-  EXPECT_EQ(CellHead(0, 0), 7);
+  EXPECT_EQ(TerrainAt(world, 0, 0), 5);
+  EXPECT_EQ(CellHead(world, 0, 0), 7);
 }
 
 TEST_F(WorldTest, CellHeadSplitsOverBothGridsAndKeepsTheTerrain) {
   SetLevel(3, 4, 9);
-  SetCellHead(3, 4, 4000);
+  SetCellHead(world, 3, 4, 4000);
   const int i = CellIndexOf(3, 4);
   EXPECT_EQ(i, 3 * 180 + 4);
-  EXPECT_EQ(Sim.AltMap[i], 0x9F);
-  EXPECT_EQ(Sim.BugMap[i], 0xA0);
-  EXPECT_EQ(CellHead(3, 4), 4000);
-  EXPECT_EQ(TerrainAt(3, 4), 9);
-  SetCellHead(3, 4, 0);
-  EXPECT_EQ(Sim.AltMap[i], 0x90);
+  EXPECT_EQ(world.AltMap[i], 0x9F);
+  EXPECT_EQ(world.BugMap[i], 0xA0);
+  EXPECT_EQ(CellHead(world, 3, 4), 4000);
+  EXPECT_EQ(TerrainAt(world, 3, 4), 9);
+  SetCellHead(world, 3, 4, 0);
+  EXPECT_EQ(world.AltMap[i], 0x90);
 }
 
 TEST_F(WorldTest, DerivedQuantities) {
@@ -50,26 +50,26 @@ TEST_F(WorldTest, DerivedQuantities) {
     s.vis = c.vis;
     s.hunger = c.hunger;
     s.maturation = c.maturation;
-    PlaceBug(1, s);
-    EXPECT_EQ(MaxHp(1), c.maxHp) << "STR " << c.str << " CON " << c.con;
-    EXPECT_EQ(MaxEnergy(1), c.maxEnergy);
-    EXPECT_EQ(HungerLevel(1), c.hungerLevel);
-    EXPECT_EQ(Maturation(1), c.maturationTicks);
-    EXPECT_EQ(Speed(1), c.speed);
-    EXPECT_EQ(VisionRange(1), c.vision);
-    ChainRemove(1);
+    PlaceBug(world, 1, s);
+    EXPECT_EQ(MaxHp(world, 1), c.maxHp) << "STR " << c.str << " CON " << c.con;
+    EXPECT_EQ(MaxEnergy(world, 1), c.maxEnergy);
+    EXPECT_EQ(HungerLevel(world, 1), c.hungerLevel);
+    EXPECT_EQ(Maturation(world, 1), c.maturationTicks);
+    EXPECT_EQ(Speed(world, 1), c.speed);
+    EXPECT_EQ(VisionRange(world, 1), c.vision);
+    ChainRemove(world, 1);
   }
   BugSpec s;
   s.str = 1, s.con = 2, s.dex = 3, s.intel = 4, s.spd = 5, s.vis = 8, s.male = 1;
   s.diet = kOmnivore;
-  PlaceBug(2, s);
-  EXPECT_EQ(GeneSum(2), 23);
-  EXPECT_EQ(GeneDEX(2), 3);
-  EXPECT_EQ(GeneINT(2), 4);
-  EXPECT_EQ(GenderOf(2), 1);
-  EXPECT_EQ(DietOf(2), kOmnivore);
-  Sim.Config.incubation[kOmnivore] = 130;
-  EXPECT_EQ(IncubationOf(2), 130);
+  PlaceBug(world, 2, s);
+  EXPECT_EQ(GeneSum(world, 2), 23);
+  EXPECT_EQ(GeneDEX(world, 2), 3);
+  EXPECT_EQ(GeneINT(world, 2), 4);
+  EXPECT_EQ(GenderOf(world, 2), 1);
+  EXPECT_EQ(DietOf(world, 2), kOmnivore);
+  world.Config.incubation[kOmnivore] = 130;
+  EXPECT_EQ(IncubationOf(world, 2), 130);
 }
 
 TEST(EggCounter, KeepsSmallIncubationsAndScalesLargeOnesBelow256) {
@@ -98,13 +98,14 @@ class ChainTest : public SimTest {
     BugSpec s;
     s.x = 10 * 128 + 5;
     s.y = 10 * 128 + 5;
-    for (int n = 1; n <= count; ++n) PlaceBug(n, s);
+    for (int n = 1; n <= count; ++n) PlaceBug(world, n, s);
   }
-  static std::vector<int> Walk(int cx, int cy) {
+  std::vector<int> Walk(int cx, int cy) {
     std::vector<int> order;
     int prev = 0;
-    for (int u = CellHead(cx, cy); u != 0 && order.size() < 10; u = Sim.BugExt[u].chainNext) {
-      EXPECT_EQ(Sim.BugExt[u].chainPrev, prev) << "back link of " << u;
+    for (int u = CellHead(world, cx, cy); u != 0 && order.size() < 10;
+         u = world.BugExt[u].chainNext) {
+      EXPECT_EQ(world.BugExt[u].chainPrev, prev) << "back link of " << u;
       order.push_back(u);
       prev = u;
     }
@@ -124,47 +125,47 @@ TEST_F(ChainTest, RemoveFromEachPlace) {
   };
   const Case cases[] = {{3, {2, 1}}, {2, {3, 1}}, {1, {3, 2}}};
   for (const Case& c : cases) {
-    BuildSandboxWorld([](int, int) { return 1; });
+    BuildSandboxWorld(world, [](int, int) { return 1; });
     FillCell(3);
-    ChainRemove(c.removed);
+    ChainRemove(world, c.removed);
     EXPECT_EQ(Walk(10, 10), c.left) << "removed " << c.removed;
-    EXPECT_EQ(Sim.BugExt[c.removed].chainPrev, 0);
-    EXPECT_EQ(Sim.BugExt[c.removed].chainNext, 0);
+    EXPECT_EQ(world.BugExt[c.removed].chainPrev, 0);
+    EXPECT_EQ(world.BugExt[c.removed].chainNext, 0);
   }
-  BuildSandboxWorld([](int, int) { return 1; });
+  BuildSandboxWorld(world, [](int, int) { return 1; });
   FillCell(1);
-  ChainRemove(1);
-  EXPECT_EQ(CellHead(10, 10), 0);
+  ChainRemove(world, 1);
+  EXPECT_EQ(CellHead(world, 10, 10), 0);
 }
 
 TEST_F(ChainTest, RebuildOrdersChainsFromHighToLowAndDropsTheDead) {
   BugSpec s;
   s.x = 20 * 128;
   s.y = 30 * 128;
-  PlaceBug(7, s);
-  PlaceBug(3, s);  // entered last: head before the rebuild
-  PlaceBug(5, s);
-  Sim.Bugs[5].hp = 0;  // dead, but left in the chain
+  PlaceBug(world, 7, s);
+  PlaceBug(world, 3, s);  // entered last: head before the rebuild
+  PlaceBug(world, 5, s);
+  world.Bugs[5].hp = 0;  // dead, but left in the chain
   // A stale head elsewhere and a stale link on a live bug.
   SetLevel(0, 0, 6);
-  SetCellHead(0, 0, 3);
-  Sim.BugExt[7].chainNext = 99;
-  RebuildCellIndex();
+  SetCellHead(world, 0, 0, 3);
+  world.BugExt[7].chainNext = 99;
+  RebuildCellIndex(world);
   EXPECT_EQ(Walk(20, 30), (std::vector<int>{7, 3}));
-  EXPECT_EQ(CellHead(0, 0), 0);
-  EXPECT_EQ(TerrainAt(0, 0), 6);
+  EXPECT_EQ(CellHead(world, 0, 0), 0);
+  EXPECT_EQ(TerrainAt(world, 0, 0), 6);
 }
 
 TEST_F(ChainTest, DamagedLinksNeverLeaveTheTables) {
   FillCell(2);
-  Sim.BugExt[2].chainNext = 31000;  // out of range: treated as the chain's end
-  ChainRemove(2);
-  EXPECT_EQ(CellHead(10, 10), 0);
-  SetCellHead(10, 10, 4095);  // a head above 4000 is no bug
-  Sim.BugExt[1].chainPrev = 0;
-  ChainInsert(1);
-  EXPECT_EQ(CellHead(10, 10), 1);
-  EXPECT_EQ(Sim.BugExt[1].chainNext, 0);
+  world.BugExt[2].chainNext = 31000;  // out of range: treated as the chain's end
+  ChainRemove(world, 2);
+  EXPECT_EQ(CellHead(world, 10, 10), 0);
+  SetCellHead(world, 10, 10, 4095);  // a head above 4000 is no bug
+  world.BugExt[1].chainPrev = 0;
+  ChainInsert(world, 1);
+  EXPECT_EQ(CellHead(world, 10, 10), 1);
+  EXPECT_EQ(world.BugExt[1].chainNext, 0);
 }
 
 }  // namespace

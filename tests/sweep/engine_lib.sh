@@ -41,11 +41,18 @@ started() { STARTED+=("$1"); }
 
 # kill_session SID: every process left in the session that a test started
 # with setsid (GNU parallel gives each job a process group of its own, so a
-# signal to the sweep's group does not reach them).
+# signal to the sweep's group does not reach them).  Listed and killed until
+# none is left: a job started between the listing and the kill is caught by
+# the next round.
 kill_session() {
   local pids
-  pids=$(ps -eo pid=,sid= | awk -v sid="$1" '$2 == sid && $1 != sid { print $1 }')
-  [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true
+  for _ in $(seq 100); do
+    pids=$(ps -eo pid=,sid=,stat= | awk -v sid="$1" '$2 == sid && $1 != sid && $3 !~ /^Z/ { print $1 }')
+    [ -n "$pids" ] || return 0
+    kill -KILL $pids 2>/dev/null || true
+    sleep 0.05
+  done
+  echo "kill_session: processes of session $1 outlive every kill" >&2
 }
 
 # wait_for SECONDS COMMAND...: polls until the command succeeds.

@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include "experiment/settings.h"
 #include "gather_chart.h"
 #include "gather_tables.h"
 #include "sweep_fixture.h"
@@ -34,8 +35,20 @@ TEST(GatherTables, OneLinePerFinishedRunAndTheOthersWithWhy) {
   never["extinctions"] = 0;
   std::vector<RunOutcome> outcomes(2);
   outcomes[0].status = RunStatus::kFinished;
-  outcomes[0].summary = {{"ticks_run", 100},
+  // The summary's settings as a run gives them: every one, a herbivore
+  // minimum of 10 having moved its maximum to 47.
+  Json settings = Json::object();
+  for (const SettingInfo& info : AllSettings())
+    settings[info.name] = SettingShown(DefaultSimConfig(), info);
+  settings["min-carnivores"] = 3;
+  settings["abno-incubation"] = 150;
+  settings["herb-lifespan-min"] = 10;
+  settings["herb-lifespan-max"] = 47;
+  outcomes[0].summary = {{"settings", settings},
+                         {"ticks_requested", 100},
+                         {"ticks_run", 100},
                          {"final_tick", 100},
+                         {"ended", "ticks"},
                          {"wall_seconds", 1.5},
                          {"ticks_per_second", 66.5},
                          {"populations",
@@ -48,15 +61,23 @@ TEST(GatherTables, OneLinePerFinishedRunAndTheOthersWithWhy) {
 
   std::string csv = SummaryCsv(plan, outcomes);
   std::string header = csv.substr(0, csv.find('\n'));
-  EXPECT_EQ(header.rfind("id,seed,min-carnivores,abno-incubation,ticks_run,final_tick,total_final,"
-                         "total_least,total_greatest,total_mean,total_first_extinct_tick,",
+  EXPECT_EQ(header.rfind("id,seed,min-herbivores,min-carnivores,herb-lifespan-min,herb-lifespan-"
+                         "max,herb-incubation,carn-lifespan-min,carn-lifespan-max,carn-incubation,"
+                         "omni-lifespan-min,omni-lifespan-max,omni-incubation,abno-lifespan-min,"
+                         "abno-lifespan-max,abno-incubation,ticks_requested,ticks_run,final_tick,"
+                         "ended,total_final,total_least,total_greatest,total_mean,total_first_"
+                         "extinct_tick,",
                          0),
             0u)
       << header;
   EXPECT_NE(header.find(",carnivore_first_extinct_tick,carnivore_extinctions,"), std::string::npos);
   EXPECT_EQ(header.substr(header.size() - 30), ",wall_seconds,ticks_per_second");
   std::string line = csv.substr(header.size() + 1);
-  EXPECT_EQ(line.rfind("c1-s1,1,3,150,100,100,12,0,500,250.25,,0,2,", 0), 0u) << line;
+  EXPECT_EQ(line.rfind("c1-s1,1,5,3,10,47,100,3,23,150,3,20,100,3,15,150,100,100,100,ticks,12,0,"
+                       "500,250.25,,0,2,",
+                       0),
+            0u)
+      << line;
   EXPECT_NE(line.find(",12,0,500,250.25,77,1,2,"), std::string::npos) << "the carnivores";
   EXPECT_EQ(line.substr(line.size() - 10), ",1.5,66.5\n");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2) << "the failed run has no line";
@@ -125,9 +146,10 @@ TEST(GatherChart, SheetHasOneChartPerCombinationAndSkipsRunsWithoutStatistics) {
   ASSERT_TRUE(WritePopulationSheet(plan, outcomes, path, &error)) << error;
   cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
   ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-  // Five charts of 520 x 320 with 12-pixel gaps: three columns, two rows.
+  // Five charts of 520 x 580 (a linear and a logarithmic panel) with
+  // 12-pixel gaps: three columns, two rows.
   EXPECT_EQ(cairo_image_surface_get_width(png), 12 + 3 * (520 + 12));
-  EXPECT_EQ(cairo_image_surface_get_height(png), 12 + 2 * (320 + 12));
+  EXPECT_EQ(cairo_image_surface_get_height(png), 12 + 2 * (580 + 12));
   cairo_surface_destroy(png);
   EXPECT_FALSE(WritePopulationSheet(plan, outcomes, temp.path() + "/no/such/folder.png", &error));
   EXPECT_FALSE(error.empty());

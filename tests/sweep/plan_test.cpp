@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "shell_quote.h"
 #include "sweep_fixture.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST(SweepPlan, JobLineRunsLarviumInItsFolderWithExactlyItsArguments) {
   std::string fake = base + "/bin/lar vium";
   WriteText(fake,
             "#!/bin/sh\npwd >args.txt\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >>args.txt; done\n"
-            "exit 3\n");
+            "[ -e released ] && echo waited >waited.txt\nexit 3\n");
   chmod(fake.c_str(), 0755);
 
   SweepPlan plan;
@@ -138,6 +139,18 @@ TEST(SweepPlan, JobLineRunsLarviumInItsFolderWithExactlyItsArguments) {
     EXPECT_FALSE(std::filesystem::exists(temp.path() + "/" + name));
     EXPECT_FALSE(std::filesystem::exists(folder + "/" + name));
   }
+
+  EXPECT_FALSE(std::filesystem::exists(folder + "/waited.txt"));
+
+  // A second start of the run waits until the first has let go of it.
+  const std::string quoted = ShellQuote(folder);
+  ASSERT_EQ(std::system(("cd " + quoted + " && (flock .run-lock -c 'touch held; sleep 1; touch " +
+                         "released' &) && while [ ! -e held ]; do sleep 0.05; done && cd " +
+                         temp.path() + " && bash job.sh")
+                            .c_str()) >>
+                8,
+            3);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/waited.txt")) << "larvium started beside another";
 
   std::filesystem::remove_all(folder);
   status = std::system(("cd " + temp.path() + " && bash job.sh 2>/dev/null").c_str());

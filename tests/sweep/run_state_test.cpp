@@ -1,8 +1,10 @@
 #include "run_state.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "sweep_fixture.h"
+#include "sweep_folder.h"
 
 namespace {
 
@@ -61,7 +63,8 @@ TEST_F(RunState, OnlyACompleteSummaryOfThePlannedRunCountsAsFinished) {
     RunStatus status;
     int code;
   };
-  JoblogEntry signalled{1, ":", 0, 15, ""}, ended{1, ":", 0, 0, ""}, exited{1, ":", 2, 0, ""};
+  JoblogEntry signalled{1, ":", 0, 15, "", ""}, ended{1, ":", 0, 0, "", ""},
+      exited{1, ":", 2, 0, "", ""};
   const Case cases[] = {
       {"whole run", Summary(100, 300).dump(), "", nullptr, RunStatus::kFinished, 0},
       {"whole run, exit code 0", Summary(100, 300).dump(), "0\n", &ended, RunStatus::kFinished, 0},
@@ -102,6 +105,45 @@ TEST_F(RunState, FailedRunSaysWhyInLarviumsOwnLastLine) {
   RunOutcome o = InspectRun(plan_, plan_.runs[0], nullptr);
   EXPECT_EQ(o.status, RunStatus::kFailed);
   EXPECT_EQ(o.why, "larvium: --set herb-lifespan-min must be 1..15, not \"99\"[0m");
+}
+
+// A job that never reached larvium (ssh could not connect) says so, with the
+// engine's message, not a larvium error it never wrote.
+TEST_F(RunState, AJobThatNeverStartedSaysWhyFromTheEnginesResults) {
+  WriteText(temp_.path() + "/engine.csv",
+            "Seq,Host,Starttime,JobRuntime,Send,Receive,Exitval,Signal,Command,V1,Stdout,Stderr\n"
+            "1,node7,17.1,0.1,0,0,255,0,\"cd 'x' || exit 1\",\"cd 'x' || exit 1\",,"
+            "\"Warning: \"\"x\"\", y\nssh: connect to host node7 port 22: Connection refused\n\"\n"
+            "2,:,17.2,0.1,0,0,0,0,true,true,,\n");
+  std::map<long, std::string> messages = ReadEngineMessages(temp_.path() + "/engine.csv");
+  ASSERT_EQ(messages.size(), 1u) << "a job that wrote nothing has no message";
+  EXPECT_EQ(messages[1],
+            "Warning: \"x\", y\nssh: connect to host node7 port 22: Connection refused\n");
+
+  WriteText(temp_.path() + "/joblog",
+            "Seq\tHost\tStarttime\tJobRuntime\tSend\tReceive\tExitval\tSignal\tCommand\n"
+            "1\tnode7\t17.1\t  0.1\t0\t0\t255\t0\tcmd one\n");
+  std::vector<RunOutcome> outcomes = InspectRuns(plan_);
+  EXPECT_EQ(outcomes[0].status, RunStatus::kFailed);
+  EXPECT_EQ(outcomes[0].exitCode, 255);
+  EXPECT_EQ(outcomes[0].why,
+            "ssh to node7 failed, larvium did not start: ssh: connect to host node7 port 22: "
+            "Connection refused");
+  EXPECT_EQ(UnfinishedLines(plan_, outcomes).find("larvium.log"), std::string::npos)
+      << "no log is pointed at that larvium never wrote";
+}
+
+// Only regular files are read: a FIFO where a summary should be would never
+// end, a folder where the joblog should be cannot be read.
+TEST_F(RunState, WhatIsNotARegularFileIsNotRead) {
+  std::filesystem::create_directories(Folder(0));
+  ASSERT_EQ(mkfifo((Folder(0) + "/summary.json").c_str(), 0644), 0);
+  std::filesystem::create_directories(temp_.path() + "/joblog");
+  std::vector<RunOutcome> outcomes = InspectRuns(plan_);
+  EXPECT_EQ(outcomes[0].status, RunStatus::kMissing);
+  std::string error;
+  EXPECT_FALSE(SyncJoblog(plan_, outcomes, &error));
+  EXPECT_NE(error.find("joblog"), std::string::npos) << error;
 }
 
 TEST_F(RunState, JoblogKeepsWholeLinesAndTheLastEntryOfEachJob) {

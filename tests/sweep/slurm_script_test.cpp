@@ -36,36 +36,71 @@ TEST(SlurmScript, TimeLimitsAndPartitionNamesTakeOnlyWhatSlurmReads) {
   }
 }
 
-// The script's body run by bash as a task would be: task k runs line k.
-TEST(SlurmScript, TaskRunsItsOwnLineOfJobsTxt) {
+// The script's body run by bash as a task would be: the unfinished runs in
+// groups, task t running the t-th group in order, each its line of jobs.txt.
+TEST(SlurmScript, EachTaskRunsItsGroupOfTheListedRuns) {
   TempFolder temp;
   SweepPlan plan;
-  plan.out = temp.path() + "/a 'quoted' sweep";
+  plan.out = temp.path() + "/a 'quoted' 100% sweep";
   plan.ticks = 10;
-  plan.seeds = {1, 2, 3};
-  WriteText(plan.out + "/jobs.txt",
-            "echo first\necho second > " + ShellQuote(plan.out + "/task.out") + "\necho third\n");
+  plan.seeds = {1, 2, 3, 4, 5, 6, 7};
+  const std::string ran = ShellQuote(plan.out + "/ran");
+  std::string jobs;
+  for (int line = 1; line <= 7; ++line) {
+    jobs += "echo " + std::to_string(line) + " >>" + ran + (line == 6 ? "; exit 3" : "") + "\n";
+  }
+  WriteText(plan.out + "/jobs.txt", jobs);
   SlurmOptions options;
   options.partition = "batch";
   options.time = "1:00:00";
+  options.account = "proj-7";
+  options.qos = "long";
+  options.mem = "2G";
+  options.sbatchOptions = {"--constraint=avx2", "--mail-type=END"};
   options.maxRunning = 2;
-  std::string script = SlurmScript(plan, {2, 3}, options);
-  EXPECT_NE(script.find("#SBATCH --array=2-3%2\n"), std::string::npos) << script;
-  EXPECT_NE(script.find("#SBATCH --partition=batch\n"), std::string::npos);
-  EXPECT_NE(script.find("#SBATCH --time=1:00:00\n"), std::string::npos);
-  EXPECT_NE(script.find("#SBATCH --output=\"" + plan.out + "/slurm/%A_%a.out\"\n"),
-            std::string::npos);
+  options.runsPerTask = 2;
+  const std::string script = SlurmScript(plan, {2, 3, 5, 6, 7}, options);
+  for (const std::string& line : std::vector<std::string>{
+           "#SBATCH --array=1-3%2\n", "#SBATCH --partition=batch\n", "#SBATCH --time=1:00:00\n",
+           "#SBATCH --account=proj-7\n", "#SBATCH --qos=long\n", "#SBATCH --mem=2G\n",
+           "#SBATCH --constraint=avx2\n", "#SBATCH --mail-type=END\n",
+           // Slurm expands % in an output name, not in the folder it runs in.
+           "#SBATCH --chdir=\"" + plan.out + "\"\n", "#SBATCH --output=slurm/%A_%a.out\n"}) {
+    EXPECT_NE(script.find(line), std::string::npos) << line << script;
+  }
   WriteText(temp.path() + "/sweep.sbatch", script);
-  int status =
-      std::system(("cd '" + temp.path() + "' && SLURM_ARRAY_TASK_ID=2 bash sweep.sbatch").c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(ReadText(plan.out + "/task.out"), "second\n");
-  status = std::system(("cd '" + temp.path() +
-                        "' && SLURM_ARRAY_TASK_ID=7 bash sweep.sbatch "
-                        "2>/dev/null")
-                           .c_str());
-  EXPECT_EQ(WEXITSTATUS(status), 2) << "a task past the end of jobs.txt fails";
+  struct Case {
+    int task;
+    int code;
+    const char* ran;
+  } cases[] = {{1, 0, "2\n3\n"}, {2, 3, "5\n6\n"}, {3, 0, "7\n"}, {4, 2, ""}, {0, 2, ""}};
+  for (const Case& c : cases) {
+    std::filesystem::remove(plan.out + "/ran");
+    const int status =
+        std::system(("cd '" + temp.path() + "' && SLURM_ARRAY_TASK_ID=" + std::to_string(c.task) +
+                     " bash sweep.sbatch 2>/dev/null")
+                        .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.code) << "task " << c.task;
+    EXPECT_EQ(std::filesystem::exists(plan.out + "/ran") ? ReadText(plan.out + "/ran") : "", c.ran)
+        << "task " << c.task;
+  }
+}
+
+TEST(SlurmScript, TasksAndFurtherOptions) {
+  EXPECT_EQ(TaskCount(6, 1), 6u);
+  EXPECT_EQ(TaskCount(6, 4), 2u);
+  EXPECT_EQ(TaskCount(1000000, 1000), 1000u);
+  for (const char* good : {"2048", "500M", "2G", "1T"}) EXPECT_TRUE(IsMemorySize(good)) << good;
+  for (const char* bad : {"", "G", "2g", "2GB", "-1", "2 G"})
+    EXPECT_FALSE(IsMemorySize(bad)) << bad;
+  for (const char* good : {"--constraint=avx2", "--exclusive", "-C avx2", "--mail-type=END"}) {
+    EXPECT_EQ(CheckSbatchOption(good), "") << good;
+  }
+  for (const char* bad : {"", "constraint=avx2", "--array=1-9", "-a 1-9", "--output=x", "-ox",
+                          "--chdir=/", "--wrap=true", "--x\n#SBATCH --uid=0"}) {
+    EXPECT_NE(CheckSbatchOption(bad), "") << bad;
+  }
 }
 
 }  // namespace

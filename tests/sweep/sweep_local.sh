@@ -22,7 +22,9 @@ same_as_reference "$OUT" "$T/ref"
 BAD=$T/bad
 "$SWEEP" plan "$BAD" --seeds 1-2 --ticks 300 --set herb-lifespan-min=5,9999 >/dev/null
 if "$SWEEP" run "$BAD" --jobs 2 >"$T/bad.out"; then fail "run of a failing sweep said it all finished"; fi
-"$SWEEP" gather "$BAD" >"$T/bad-gather.out"
+if "$SWEEP" gather "$BAD" >"$T/bad-gather.out" 2>&1; then fail "gather of a failed sweep exited 0"; fi
+grep -q 'gather: 2 failed and 0 missing of 4 runs' "$T/bad-gather.out" ||
+  fail "gather did not count the runs that are not whole: $(cat "$T/bad-gather.out")"
 grep -q '^failed  c2-s1: exit code 2: larvium: .*herb-lifespan-min' "$T/bad-gather.out" ||
   fail "gather: $(cat "$T/bad-gather.out")"
 grep -q '^c2-s2,2,failed,2,' "$BAD/unfinished.csv" || fail "unfinished.csv: $(cat "$BAD/unfinished.csv")"
@@ -35,7 +37,7 @@ INT=$T/interrupted
 summaries() { find "$INT/runs" -name summary.json | wc -l; }
 # Where and when each finished run's summary was written.
 stamps() { for id in $(finished_ids); do stat -c '%n %i %y' "$INT/runs/$id/summary.json"; done; }
-finished_ids() { "$SWEEP" gather "$INT" >/dev/null; tail -n +2 "$INT/summary.csv" | cut -d, -f1 | sort; }
+finished_ids() { "$SWEEP" gather "$INT" >/dev/null 2>&1; tail -n +2 "$INT/summary.csv" | cut -d, -f1 | sort; }
 
 setsid "$SWEEP" run "$INT" --jobs 2 >"$T/int1.out" 2>&1 &
 pid=$!
@@ -43,7 +45,7 @@ started $pid
 some_finished() { [ "$(summaries)" -ge 1 ]; }
 wait_for 300 some_finished || fail "no run finished"
 if "$SWEEP" run "$INT" >"$T/second.out" 2>&1; then fail "a second run of a running sweep started"; fi
-grep -q 'another larvium-sweep is running' "$T/second.out" || fail "second run: $(cat "$T/second.out")"
+grep -q 'in use by another larvium-sweep' "$T/second.out" || fail "second run: $(cat "$T/second.out")"
 kill -TERM $pid
 wait $pid && fail "an interrupted run said it all finished"
 first=$(finished_ids)
@@ -84,4 +86,37 @@ for id in $(comm -23 <(seq 1 6 | sed 's/^/c1-s/') <(echo "$first")); do
   cmp -s "$T/alone-$seed/stats.csv" "$INT/runs/$id/stats.csv" || fail "rerun $id differs"
   break
 done
+# --- larvium-sweep alone killed: GNU parallel and its jobs go on, and hold the lock ---
+K=$T/killed
+"$SWEEP" plan "$K" --seeds 1-6 --ticks 20000 >/dev/null
+setsid "$SWEEP" run "$K" --jobs 2 >"$T/k1.out" 2>&1 &
+pid=$!
+started $pid
+engine_running() { ps -eo sid=,args= | awk -v sid=$pid '$1 == sid' | grep -q 'parallel'; }
+wait_for 30 engine_running || fail "GNU parallel did not start: $(cat "$T/k1.out")"
+kill -KILL $pid
+{ wait $pid; } 2>/dev/null || true
+if "$SWEEP" run "$K" >"$T/k2.out" 2>&1; then fail "a second run started beside the first one's jobs"; fi
+grep -q 'in use by another larvium-sweep or the jobs it started' "$T/k2.out" ||
+  fail "second run beside the jobs: $(cat "$T/k2.out")"
+# GNU parallel told to stop starts no more jobs, lets the running ones end
+# and with the last of them lets go of the lock.
+parallel_pid=$(ps -eo pid=,sid=,args= | awk -v sid=$pid '$2 == sid && /parallel/ { print $1; exit }')
+[ -n "$parallel_pid" ] || fail "GNU parallel ended with larvium-sweep"
+kill -TERM "$parallel_pid"
+lock_free() { flock -n "$K/.lock" true; }
+wait_for 300 lock_free || fail "the lock is still held after parallel was stopped"
+kill_session $pid
+done_before=$({ "$SWEEP" gather "$K" 2>/dev/null || true; } | tail -1 | cut -d' ' -f1)
+"$SWEEP" run "$K" --jobs 3 >"$T/k3.out" 2>&1 || fail "the run after the kill failed: $(cat "$T/k3.out")"
+grep -q "running $((6 - done_before)) of 6 runs" "$T/k3.out" ||
+  fail "not only the missing runs ran: $(cat "$T/k3.out") ($done_before had finished)"
+grep -q '6 of 6 runs finished' "$T/k3.out" || fail "the sweep did not finish: $(cat "$T/k3.out")"
+for log in "$K"/runs/*/larvium.log; do
+  [ "$(tr -d '\000' <"$log" | wc -c)" = "$(wc -c <"$log")" ] || fail "$log holds NUL bytes"
+done
+awk -F'\t' 'NR > 1 && $7 != 0 { bad = 1 } END { exit bad }' "$K/joblog" ||
+  fail "the joblog records a failure: $(cat "$K/joblog")"
+[ "$(tail -n +2 "$K/joblog" | cut -f1 | sort -n | uniq | wc -l)" = 6 ] ||
+  fail "the joblog does not list every run once: $(cat "$K/joblog")"
 echo "sweep_local: ok"

@@ -72,4 +72,25 @@ hosts=$(tail -n +2 "$OUT/joblog" | cut -f2 | sort | uniq -c)
 "$SWEEP" gather "$OUT" >/dev/null
 reference_runs "$OUT" "$T/ref"
 same_as_reference "$OUT" "$T/ref"
+# --- a machine that cannot be reached: its runs fail with ssh's own reason ---
+cat >>"$T/ssh_config" <<CONF
+Host larvium-gone
+  HostName 127.0.0.1
+  Port $(free_port)
+  BatchMode yes
+  LogLevel ERROR
+CONF
+echo "1/ssh -F $T/ssh_config larvium-gone" >"$T/gone"
+GONE=$T/unreachable
+"$SWEEP" plan "$GONE" --seeds 1 --ticks 100 >/dev/null
+if "$SWEEP" run "$GONE" --sshloginfile "$T/gone" >"$T/gone.out" 2>&1; then
+  fail "a run on an unreachable machine said it finished"
+fi
+if "$SWEEP" gather "$GONE" >"$T/gone-gather.out" 2>&1; then
+  fail "gather of a sweep whose only run failed exited 0"
+fi
+grep -q '^failed  c1-s1: exit code 255: ssh to larvium-gone failed, larvium did not start: ssh: connect to host 127.0.0.1 port [0-9]*: Connection refused$' \
+  "$T/gone-gather.out" || fail "gather: $(cat "$T/gone-gather.out")"
+grep -q 'gather: 1 failed and 0 missing of 1 runs' "$T/gone-gather.out" ||
+  fail "gather did not say how many runs are not whole: $(cat "$T/gone-gather.out")"
 echo "sweep_ssh: ok"

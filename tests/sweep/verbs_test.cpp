@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plan.h"
 #include "sweep_fixture.h"
 
 namespace {
@@ -68,6 +69,33 @@ TEST(SweepVerbs, PlanningAgainKeepsAPlanAndRefusesToReplaceIt) {
   EXPECT_EQ(Verb(PlanVerb, other, &err), 2);
   ExpectOneLineError(err, "another plan");
   EXPECT_EQ(ReadText(out + "/sweep.json"), plan);
+}
+
+// Every option takes --name=value as well; --help plans nothing.
+TEST(SweepVerbs, OptionsTakeTheEqualsFormAndHelpOnlyPrints) {
+  TempFolder temp;
+  const std::string out = temp.path() + "/out";
+  std::string err;
+  EXPECT_EQ(Verb(PlanVerb, {out, "--seeds=1-2", "--help"}, &err), 0) << err;
+  EXPECT_FALSE(std::filesystem::exists(out));
+  ASSERT_EQ(Verb(PlanVerb,
+                 {"--larvium=/bin/true", "--seeds=1-2", "--ticks=10", "--stats-every=5",
+                  "--set=herb-incubation=10,20", out},
+                 &err),
+            0)
+      << err;
+  SweepPlan plan;
+  ASSERT_TRUE(LoadPlan(out, &plan, &err)) << err;
+  EXPECT_EQ(plan.runs.size(), 4u);
+  EXPECT_EQ(plan.ticks, 10u);
+  EXPECT_EQ(plan.statsEvery, 5u);
+  EXPECT_EQ(std::filesystem::path(plan.larvium).filename(), "true");
+  EXPECT_EQ(Verb(SlurmVerb, {out, "--time=10", "--partition=batch", "--jobs=1"}, &err), 0) << err;
+  EXPECT_NE(ReadText(out + "/sweep.sbatch").find("#SBATCH --time=10\n"), std::string::npos);
+  for (const Args& args : {Args{out, "--jobs="}, Args{out, "--submit=yes"}, Args{out, out}}) {
+    EXPECT_EQ(Verb(SlurmVerb, args, &err), 2) << args[1];
+    ExpectOneLineError(err, args[1]);
+  }
 }
 
 TEST(SweepVerbs, OtherVerbsNeedAPlannedFolderAndSoundArguments) {

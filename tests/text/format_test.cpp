@@ -64,6 +64,14 @@ TEST(Format, LeftAndRight) {
   }
 }
 
+// A file name reads in a message exactly as given: quotes inside are not
+// doubled or escaped.
+TEST(Format, QuotedWrapsTheTextAsItIs) {
+  EXPECT_EQ(Quoted("Larvium.SIM"), "\"Larvium.SIM\"");
+  EXPECT_EQ(Quoted(""), "\"\"");
+  EXPECT_EQ(Quoted("a \"b\", c\\d"), "\"a \"b\", c\\d\"");
+}
+
 TEST(Format, TimeTextKeepsTheTwentyFourHourClock) {
   EXPECT_EQ(TimeTextOf(0, 0, 0), "00:00:00 AM");
   EXPECT_EQ(TimeTextOf(11, 59, 59), "11:59:59 AM");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "program/random.h"
+#include "support/own_world.h"
 
 namespace {
 
@@ -32,18 +33,18 @@ std::vector<uint8_t> FreshImage(const Rect& r) {
   return image;
 }
 
-void Fill(std::vector<uint8_t>& image, const Rect& r, double roughness = 2.0, bool wrap = false,
-          bool clear = false) {
-  GenerateHeightField(static_cast<int16_t>(r.x1), static_cast<int16_t>(r.y1),
+void Fill(World& world, std::vector<uint8_t>& image, const Rect& r, double roughness = 2.0,
+          bool wrap = false, bool clear = false) {
+  GenerateHeightField(world, static_cast<int16_t>(r.x1), static_cast<int16_t>(r.y1),
                       static_cast<int16_t>(r.x2), static_cast<int16_t>(r.y2), image.data(), kW,
                       clear, roughness, wrap);
 }
 
 // First seed from 1 up whose draws satisfy the predicate (run on a fresh
 // generator state), for cases that need a particular corner value.
-uint64_t SeedWhere(const std::function<bool()>& predicate) {
+uint64_t SeedWhere(World& world, const std::function<bool()>& predicate) {
   for (uint64_t seed = 1;; ++seed) {
-    SeedRandomWith(seed);
+    SeedRandomWith(world.Rng, seed);
     if (predicate()) return seed;
   }
 }
@@ -53,32 +54,36 @@ int Away(int twiceValue) {  // nearest integer to twiceValue / 2, halves away fr
 }
 
 TEST(HeightField, TinyRectangleGetsOnlyItsFourCornersInOrder) {
+  OwnWorld own;
+  World& world = *own.store;
   const Rect r{3, 4, 4, 5};
-  SeedRandomWith(7);
+  SeedRandomWith(world.Rng, 7);
   std::array<int, 4> draws{};
-  for (int& d : draws) d = RandomInt(256);
-  const uint64_t after = RandomNext64();
+  for (int& d : draws) d = RandomInt(world, 256);
+  const uint64_t after = RandomNext64Of(world.Rng);
 
   auto image = FreshImage(r);
-  SeedRandomWith(7);
-  Fill(image, r);
+  SeedRandomWith(world.Rng, 7);
+  Fill(world, image, r);
   EXPECT_EQ(image[4 * kW + 3], draws[0]);  // (x1, y1)
   EXPECT_EQ(image[5 * kW + 3], draws[1]);  // (x1, y2)
   EXPECT_EQ(image[4 * kW + 4], draws[2]);  // (x2, y1)
   EXPECT_EQ(image[5 * kW + 4], draws[3]);  // (x2, y2)
-  EXPECT_EQ(RandomNext64(), after) << "exactly four draws";
+  EXPECT_EQ(RandomNext64Of(world.Rng), after) << "exactly four draws";
 }
 
 TEST(HeightField, TopLevelStepsFollowTheDisplacementRule) {
+  OwnWorld own;
+  World& world = *own.store;
   // A 51-point square: each top-level edge midpoint lies 25 from its second
   // end, so the step is r x 0.5 and odd r lands on a half.
   int halvesSeen = 0;
   for (uint64_t seed = 1; seed <= 40; ++seed) {
-    SeedRandomWith(seed);
-    const int c11 = RandomInt(256), c12 = RandomInt(256), c21 = RandomInt(256),
-              c22 = RandomInt(256);
+    SeedRandomWith(world.Rng, seed);
+    const int c11 = RandomInt(world, 256), c12 = RandomInt(world, 256), c21 = RandomInt(world, 256),
+              c22 = RandomInt(world, 256);
     int rs[4];
-    for (int& v : rs) v = RandomInt(255) - 127;
+    for (int& v : rs) v = RandomInt(world, 255) - 127;
     for (int v : rs) halvesSeen += v % 2 != 0;
     auto expect = [&](int a, int b, int rv) { return std::clamp((a + b) / 2 + Away(rv), 1, 255); };
     const int top = expect(c11, c21, rs[0]);
@@ -87,8 +92,8 @@ TEST(HeightField, TopLevelStepsFollowTheDisplacementRule) {
     const int left = expect(c11, c12, rs[3]);
 
     std::vector<uint8_t> image(kW * kH, 0);
-    SeedRandomWith(seed);
-    GenerateHeightField(0, 0, 50, 50, image.data(), kW, false, 1.0, false);
+    SeedRandomWith(world.Rng, seed);
+    GenerateHeightField(world, 0, 0, 50, 50, image.data(), kW, false, 1.0, false);
     auto at = [&](int x, int y) { return static_cast<int>(image[y * kW + x]); };
     ASSERT_EQ(at(25, 0), top) << "seed " << seed;
     ASSERT_EQ(at(50, 25), right) << "seed " << seed;
@@ -100,10 +105,12 @@ TEST(HeightField, TopLevelStepsFollowTheDisplacementRule) {
 }
 
 TEST(HeightField, WithoutRoughnessEveryPointIsTheAverageOfItsEdge) {
+  OwnWorld own;
+  World& world = *own.store;
   const Rect r{0, 0, 2, 2};
   auto image = FreshImage(r);
-  SeedRandomWith(11);
-  Fill(image, r, 0.0);
+  SeedRandomWith(world.Rng, 11);
+  Fill(world, image, r, 0.0);
   auto at = [&](int x, int y) { return static_cast<int>(image[y * kW + x]); };
   const int a = at(0, 0), b = at(0, 2), c = at(2, 0), d = at(2, 2);
   const int top = std::max(1, (a + c) / 2), right = std::max(1, (c + d) / 2);
@@ -117,6 +124,8 @@ TEST(HeightField, WithoutRoughnessEveryPointIsTheAverageOfItsEdge) {
 
 // Field-wide properties, over rectangles of several shapes, wrap off and on.
 TEST(HeightField, StaysInsideItsRectangleAndComputesEveryPoint) {
+  OwnWorld own;
+  World& world = *own.store;
   const struct {
     Rect r;
     bool wrap;
@@ -128,8 +137,8 @@ TEST(HeightField, StaysInsideItsRectangleAndComputesEveryPoint) {
   for (const auto& c : cases) {
     for (uint64_t seed = 1; seed <= 8; ++seed) {
       auto image = FreshImage(c.r);
-      SeedRandomWith(seed);
-      Fill(image, c.r, 2.0, c.wrap);
+      SeedRandomWith(world.Rng, seed);
+      Fill(world, image, c.r, 2.0, c.wrap);
       for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
           const int v = image[y * kW + x];
@@ -145,11 +154,13 @@ TEST(HeightField, StaysInsideItsRectangleAndComputesEveryPoint) {
 }
 
 TEST(HeightField, WrapMakesOppositeEdgesEqualBesideTheCorners) {
+  OwnWorld own;
+  World& world = *own.store;
   const Rect r{5, 4, 40, 30};
   for (uint64_t seed = 1; seed <= 8; ++seed) {
     auto image = FreshImage(r);
-    SeedRandomWith(seed);
-    Fill(image, r, 2.0, true);
+    SeedRandomWith(world.Rng, seed);
+    Fill(world, image, r, 2.0, true);
     for (int y = r.y1 + 1; y < r.y2; ++y)
       ASSERT_EQ(image[y * kW + r.x1], image[y * kW + r.x2]) << "row " << y;
     for (int x = r.x1 + 1; x < r.x2; ++x)
@@ -157,65 +168,73 @@ TEST(HeightField, WrapMakesOppositeEdgesEqualBesideTheCorners) {
   }
   // Without wrap the edges are independent.
   auto image = FreshImage(r);
-  SeedRandomWith(1);
-  Fill(image, r, 2.0, false);
+  SeedRandomWith(world.Rng, 1);
+  Fill(world, image, r, 2.0, false);
   int differ = 0;
   for (int y = r.y1 + 1; y < r.y2; ++y) differ += image[y * kW + r.x1] != image[y * kW + r.x2];
   EXPECT_GT(differ, 0);
 }
 
 TEST(HeightField, ZeroCornerOfANarrowRectangleIsRecomputed) {
+  OwnWorld own;
+  World& world = *own.store;
   // One cell wide: the top and bottom midpoints fall on the left corners.
   const Rect r{3, 0, 4, 20};
-  const uint64_t seed = SeedWhere([] { return RandomInt(256) == 0; });
+  const uint64_t seed = SeedWhere(world, [&] { return RandomInt(world, 256) == 0; });
   auto image = FreshImage(r);
-  SeedRandomWith(seed);
-  Fill(image, r);
+  SeedRandomWith(world.Rng, seed);
+  Fill(world, image, r);
   EXPECT_GE(image[0 * kW + 3], 1);
 }
 
 TEST(HeightField, EdgeWhoseEndsCoincideTakesThePlainAverage) {
+  OwnWorld own;
+  World& world = *own.store;
   // Zero wide: the top midpoint is its own second end, so d = 0 and no step
   // is added to the average (0 of the two zero ends), which clamps to 1.
   const Rect r{6, 0, 6, 4};
-  const uint64_t seed = SeedWhere([] {
-    RandomInt(256);
-    RandomInt(256);
-    return RandomInt(256) == 0;  // the third corner store lands on (6, 0)
+  const uint64_t seed = SeedWhere(world, [&] {
+    RandomInt(world, 256);
+    RandomInt(world, 256);
+    return RandomInt(world, 256) == 0;  // the third corner store lands on (6, 0)
   });
   auto image = FreshImage(r);
-  SeedRandomWith(seed);
-  Fill(image, r, 1000.0);
+  SeedRandomWith(world.Rng, seed);
+  Fill(world, image, r, 1000.0);
   EXPECT_EQ(image[0 * kW + 6], 1);
 }
 
 TEST(HeightField, KeepsHeightsAlreadyInTheRectangleUnlessCleared) {
+  OwnWorld own;
+  World& world = *own.store;
   const Rect r{0, 0, 32, 32};
   auto image = FreshImage(r);
   for (int i = 1; i < 32; ++i) image[i * kW + i] = 77;  // a diagonal ridge
-  SeedRandomWith(5);
-  Fill(image, r);
+  SeedRandomWith(world.Rng, 5);
+  Fill(world, image, r);
   for (int i = 1; i < 32; ++i) ASSERT_EQ(image[i * kW + i], 77) << i;
 
   auto cleared = FreshImage(r);
   for (int i = 1; i < 32; ++i) cleared[i * kW + i] = 77;
-  SeedRandomWith(5);
-  Fill(cleared, r, 2.0, false, true);
+  SeedRandomWith(world.Rng, 5);
+  Fill(world, cleared, r, 2.0, false, true);
   auto fresh = FreshImage(r);
-  SeedRandomWith(5);
-  Fill(fresh, r);
+  SeedRandomWith(world.Rng, 5);
+  Fill(world, fresh, r);
   EXPECT_EQ(cleared, fresh) << "clear makes the old heights irrelevant";
 }
 
 TEST(HeightField, SameRandomStateGivesTheSameField) {
+  OwnWorld own;
+  World& world = *own.store;
   const Rect r{0, 0, 63, 59};
   auto a = FreshImage(r), b = FreshImage(r), c = FreshImage(r);
-  SeedRandomWith(42);
-  Fill(a, r);
-  SeedRandomWith(42);
-  Fill(b, r);
-  SeedRandomWith(43);
-  Fill(c, r);
+  SeedRandomWith(world.Rng, 42);
+  Fill(world, a, r);
+  SeedRandomWith(world.Rng, 42);
+  Fill(world, b, r);
+  SeedRandomWith(world.Rng, 43);
+  Fill(world, c, r);
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c);
 }
@@ -225,19 +244,23 @@ TEST(HeightField, SameRandomStateGivesTheSameField) {
 // separate re-statement of the rules; update it only after checking
 // the change against the rules of the field.
 TEST(HeightField, FieldOfSeedOneIsPinned) {
+  OwnWorld own;
+  World& world = *own.store;
   std::vector<uint8_t> screen(320 * 200, 0);
-  SeedRandomWith(1);
-  GenerateHeightField(0, 0, 249, 179, screen.data(), 320, false, 2.0, false);
+  SeedRandomWith(world.Rng, 1);
+  GenerateHeightField(world, 0, 0, 249, 179, screen.data(), 320, false, 2.0, false);
   uint32_t hash = 2166136261u;  // FNV-1a
   for (uint8_t b : screen) hash = (hash ^ b) * 16777619u;
   EXPECT_EQ(hash, 2297776594u);
 }
 
 TEST(HeightField, RecordsItsSettingsAndBounds) {
+  OwnWorld own;
+  World& world = *own.store;
   const Rect r{2, 3, 20, 9};
   auto image = FreshImage(r);
-  SeedRandomWith(1);
-  Fill(image, r, 1.5, true);
+  SeedRandomWith(world.Rng, 1);
+  Fill(world, image, r, 1.5, true);
   EXPECT_EQ(HeightField.target, image.data());
   EXPECT_EQ(HeightField.stride, kW);
   EXPECT_EQ(HeightField.roughness, 1.5);

@@ -45,9 +45,9 @@ TEST_F(WorldFlood, StopsAtTheFirstLevelReachingTheTarget) {
   for (const auto& c : cases) {
     auto heights = Heights(c.counts, c.rest);
     SetLandRamp();
-    const FloodResult flood = FloodCandidate(*heights, c.target);
+    const FloodResult flood = FloodCandidate(world, *heights, c.target);
     EXPECT_EQ(flood.seaLevel, c.seaLevel) << c.what;
-    EXPECT_EQ(Shell.SeaLevel, c.seaLevel) << c.what;
+    EXPECT_EQ(world.SeaLevel, c.seaLevel) << c.what;
     EXPECT_EQ(flood.waterPercent, c.percent) << c.what;
     EXPECT_EQ(WaterShareAcceptable(flood, c.target), c.offered) << c.what;
     // The water colour covers entries 1..SeaLevel and no more.
@@ -98,7 +98,7 @@ TEST_F(WorldFlood, EveryLevelOfTheFloodIsPresentedAsItRises) {
   // 2 % of the world a level from height 2 on: 10 % is reached at level 6.
   auto heights = Heights({{2, 900}, {3, 900}, {4, 900}, {5, 900}, {6, 900}}, 200);
   SetLandRamp();
-  const FloodResult flood = FloodCandidate(*heights, 10);
+  const FloodResult flood = FloodCandidate(world, *heights, 10);
   ASSERT_EQ(flood.seaLevel, 6);
   EXPECT_EQ(watcher.levels, (std::vector<int>{2, 3, 4, 5, 6}));
   EXPECT_EQ(watcher.framesPresented, 5);
@@ -120,19 +120,19 @@ TEST(TerrainLevels, SpreadHeightsAboveTheSeaOverFifteenLevels) {
 
 TEST_F(WorldFlood, StoresLevelsEmptyChainsAndFullFood) {
   auto heights = Heights({{2, 3000}, {255, 3000}}, 120);
-  std::memset(Sim.AltMap, 0x0F, kCellCount);  // stale chain heads
-  std::memset(Sim.BugMap, 0xAB, kCellCount);
-  StoreCandidateWorld(*heights, 2);
+  std::memset(world.AltMap, 0x0F, kCellCount);  // stale chain heads
+  std::memset(world.BugMap, 0xAB, kCellCount);
+  StoreCandidateWorld(world, *heights, 2);
   for (int x = 0; x < kWorldWidth; ++x) {
     for (int y = 0; y < kWorldHeight; ++y) {
       const int i = CellIndexOf(x, y);
-      ASSERT_EQ(Sim.AltMap[i], TerrainLevelOf(heights->h[i], 2) * 16);
-      ASSERT_EQ(Sim.BugMap[i], 0);
-      ASSERT_EQ(Sim.FoodMap[i], FoodCapacity(x, y));
+      ASSERT_EQ(world.AltMap[i], TerrainLevelOf(heights->h[i], 2) * 16);
+      ASSERT_EQ(world.BugMap[i], 0);
+      ASSERT_EQ(world.FoodMap[i], FoodCapacity(world, x, y));
     }
   }
-  EXPECT_EQ(Sim.FoodMap[0], 0) << "water";
-  EXPECT_EQ(Sim.FoodMap[3000], 31) << "level 15";
+  EXPECT_EQ(world.FoodMap[0], 0) << "water";
+  EXPECT_EQ(world.FoodMap[3000], 31) << "level 15";
 }
 
 using WorldPrompt = WorldGenTest;
@@ -155,7 +155,7 @@ TEST_F(WorldPrompt, AcceptsYAndEnterOnly) {
 
 TEST_F(WorldPrompt, QuitRequestEndsTheProgramCleanly) {
   platform.RequestQuit();
-  for (auto run : {+[] { AskKeepCandidate(); }, +[] { GenerateWorld(); }}) {
+  for (auto run : {+[] { AskKeepCandidate(); }, +[] { GenerateWorld(ProgramWorld()); }}) {
     try {
       run();
       FAIL() << "no exit";
@@ -163,71 +163,65 @@ TEST_F(WorldPrompt, QuitRequestEndsTheProgramCleanly) {
       EXPECT_EQ(e.code, 0);
     }
   }
-  for (int n = 1; n <= kMaxBugs; ++n) ASSERT_FALSE(BugLive(n)) << "no world was made";
+  for (int n = 1; n <= kMaxBugs; ++n) ASSERT_FALSE(BugLive(world, n)) << "no world was made";
 }
 
 using NewWorld = WorldGenTest;
 
 TEST_F(NewWorld, EmptiesEverySlotWithTwoDrawsEach) {
-  Sim.Bugs[1].age = 1234;
-  Sim.Bugs[1].hp = 9;
-  Sim.Bugs[1].x = 500;
-  Sim.BugExt[1].genes = 0x1234;
-  SeedRandomWith(3);
+  world.Bugs[1].age = 1234;
+  world.Bugs[1].hp = 9;
+  world.Bugs[1].x = 500;
+  world.BugExt[1].genes = 0x1234;
+  SeedRandomWith(world.Rng, 3);
   int heading[3], tint[3];
   for (int n = 1; n <= 2; ++n) {
-    heading[n] = RandomInt(8);
-    tint[n] = 64 + 3 * RandomInt(64);
+    heading[n] = RandomInt(world, 8);
+    tint[n] = 64 + 3 * RandomInt(world, 64);
   }
-  SeedRandomWith(3);
-  EmptyBugSlots();
+  SeedRandomWith(world.Rng, 3);
+  EmptyBugSlots(world);
   for (int n = 1; n <= 2; ++n) {
-    EXPECT_EQ(Sim.Bugs[n].heading, heading[n]);
-    EXPECT_EQ(Sim.Bugs[n].tint, tint[n]);
+    EXPECT_EQ(world.Bugs[n].heading, heading[n]);
+    EXPECT_EQ(world.Bugs[n].tint, tint[n]);
   }
-  EXPECT_EQ(Sim.Bugs[1].hp, 0);
-  EXPECT_EQ(Sim.Bugs[1].x, 0);
-  const int32_t age = Sim.Bugs[1].age;  // a packed field: copy before comparing
+  EXPECT_EQ(world.Bugs[1].hp, 0);
+  EXPECT_EQ(world.Bugs[1].x, 0);
+  const int32_t age = world.Bugs[1].age;  // a packed field: copy before comparing
   EXPECT_EQ(age, 1234) << "age is not touched";
-  EXPECT_EQ(Sim.BugExt[1].genes, 0x1234) << "BugExt is not touched";
-  for (int n = 1; n <= kMaxBugs; ++n) ASSERT_EQ((Sim.Bugs[n].tint - 64) % 3, 0);
+  EXPECT_EQ(world.BugExt[1].genes, 0x1234) << "BugExt is not touched";
+  for (int n = 1; n <= kMaxBugs; ++n) ASSERT_EQ((world.Bugs[n].tint - 64) % 3, 0);
 }
 
 TEST_F(NewWorld, AcceptedWorldIsReadyToRun) {
-  Shell.TrackedBug = 17;
-  Shell.TickCount = 999;
-  Shell.ViewMode = 2;
-  Shell.WatchTimeScale = 1;
-  Census.PopMax = 3000;
-  Census.PopHistoryLog[4][10] = 77;
-  Census.PopHistoryLinear[1][200] = 55;
-  Sim.Config.minHerbPercent = 20;
-  Sim.Config.incubation[2] = 500;
+  world.TickCount = 999;
+  world.Census.PopMax = 3000;
+  world.Census.PopHistoryLog[4][10] = 77;
+  world.Census.PopHistoryLinear[1][200] = 55;
+  world.Config.minHerbPercent = 20;
+  world.Config.incubation[2] = 500;
   for (int i = 0; i < kPaletteBytes; ++i) Gfx.DefaultPalette[i] = static_cast<uint8_t>(i % 64);
 
   platform.PushKey('n');  // refuse the first map offered; Enter takes the next
-  SeedRandomWith(2026);
-  GenerateWorld();
+  SeedRandomWith(world.Rng, 2026);
+  GenerateWorld(world);
 
   EXPECT_GE(WorldGen.Candidates, 2);
   EXPECT_EQ(platform.KeysWaiting(), 0u);
-  EXPECT_EQ(Shell.TrackedBug, 0);
-  EXPECT_EQ(Shell.TickCount, 0);
-  EXPECT_EQ(Shell.ViewMode, 0);
-  EXPECT_EQ(Shell.WatchTimeScale, 0);
-  EXPECT_EQ(Census.PopHistoryLog[4][10], 0);
-  EXPECT_EQ(Census.PopHistoryLinear[1][200], 0);
+  EXPECT_EQ(world.TickCount, 0);
+  EXPECT_EQ(world.Census.PopHistoryLog[4][10], 0);
+  EXPECT_EQ(world.Census.PopHistoryLinear[1][200], 0);
   const SimConfig fresh = DefaultSimConfig();
-  EXPECT_EQ(0, std::memcmp(&Sim.Config, &fresh, sizeof(SimConfig)));
+  EXPECT_EQ(0, std::memcmp(&world.Config, &fresh, sizeof(SimConfig)));
   EXPECT_EQ(Gfx.WorkingPalette, Gfx.DefaultPalette);
   EXPECT_EQ(0, std::memcmp(platform.colourRegisters, Gfx.DefaultPalette.data(), kPaletteBytes));
 
   int water = 0;
   for (int x = 0; x < kWorldWidth; ++x) {
     for (int y = 0; y < kWorldHeight; ++y) {
-      const int level = TerrainAt(x, y);
+      const int level = TerrainAt(world, x, y);
       water += level == 0;
-      ASSERT_EQ(Sim.FoodMap[CellIndexOf(x, y)], FoodCapacity(x, y)) << x << "," << y;
+      ASSERT_EQ(world.FoodMap[CellIndexOf(x, y)], FoodCapacity(world, x, y)) << x << "," << y;
     }
   }
   const int percent = NearestHalfEven(water * 100, kCellCount);
@@ -236,37 +230,38 @@ TEST_F(NewWorld, AcceptedWorldIsReadyToRun) {
   EXPECT_LE(percent, 20);
   EXPECT_GE(WorldGen.WaterTarget, 5);
   EXPECT_LE(WorldGen.WaterTarget, 15);
-  EXPECT_GE(Shell.SeaLevel, 2);
-  EXPECT_LE(Shell.SeaLevel, 193);
+  EXPECT_GE(world.SeaLevel, 2);
+  EXPECT_LE(world.SeaLevel, 193);
 
   int live = 0;
   for (int n = 1; n <= kMaxBugs; ++n) {
-    if (!BugLive(n)) continue;
+    if (!BugLive(world, n)) continue;
     ++live;
-    const int cx = Sim.Bugs[n].x / 128, cy = Sim.Bugs[n].y / 128;
+    const int cx = world.Bugs[n].x / 128, cy = world.Bugs[n].y / 128;
     ASSERT_LE(cx, 125);
     ASSERT_LE(cy, 90);
-    ASSERT_GT(TerrainAt(cx, cy), 0) << "bug " << n << " hatched in water";
-    for (int g : {GeneSTR(n), GeneCON(n), GeneDEX(n), GeneINT(n), GeneSPD(n), GeneVIS(n)}) {
+    ASSERT_GT(TerrainAt(world, cx, cy), 0) << "bug " << n << " hatched in water";
+    for (int g : {GeneSTR(world, n), GeneCON(world, n), GeneDEX(world, n), GeneINT(world, n),
+                  GeneSPD(world, n), GeneVIS(world, n)}) {
       ASSERT_GE(g, 2);
       ASSERT_LE(g, 5);
     }
   }
   EXPECT_EQ(live, 500);
-  EXPECT_EQ(Census.Population, 500);
+  EXPECT_EQ(world.Census.Population, 500);
 }
 
 TEST_F(NewWorld, SameSeedAndKeysGiveTheSameWorld) {
-  SeedRandomWith(77);
-  GenerateWorld();
-  std::vector<uint8_t> alt(Sim.AltMap, Sim.AltMap + kCellCount);
-  std::vector<uint8_t> bugs(reinterpret_cast<uint8_t*>(Sim.Bugs),
-                            reinterpret_cast<uint8_t*>(Sim.Bugs + kBugSlots));
-  ResetSimState();
-  SeedRandomWith(77);
-  GenerateWorld();
-  EXPECT_EQ(0, std::memcmp(alt.data(), Sim.AltMap, kCellCount));
-  EXPECT_EQ(0, std::memcmp(bugs.data(), Sim.Bugs, bugs.size()));
+  SeedRandomWith(world.Rng, 77);
+  GenerateWorld(world);
+  std::vector<uint8_t> alt(world.AltMap, world.AltMap + kCellCount);
+  std::vector<uint8_t> bugs(reinterpret_cast<uint8_t*>(world.Bugs),
+                            reinterpret_cast<uint8_t*>(world.Bugs + kBugSlots));
+  ResetWorld(world);
+  SeedRandomWith(world.Rng, 77);
+  GenerateWorld(world);
+  EXPECT_EQ(0, std::memcmp(alt.data(), world.AltMap, kCellCount));
+  EXPECT_EQ(0, std::memcmp(bugs.data(), world.Bugs, bugs.size()));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "program/random.h"
 #include "program/shell_state.h"
 #include "sim/simulation.h"
+#include "support/own_world.h"
 #include "worldgen/height_field.h"
 #include "worldgen/world_generation.h"
 
@@ -17,15 +18,16 @@ class WorldGenTest : public testing::Test {
   void SetUp() override {
     InstallPlatform(&platform);
     ResetShellState();
-    ResetSimState();
-    ResetCensusState();
+    ResetWorld(world);
     ResetGfxState();
     ResetSimDisplay();
     ResetHeightField();
     ResetWorldGenState();
     StartBackBuffer();
-    SeedRandomWith(1);
+    SeedRandomWith(world.Rng, 1);
   }
 
   HeadlessPlatform platform;
+  OwnWorld own;
+  World& world = *own.store;
 };

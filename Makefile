@@ -1,8 +1,9 @@
 # Larvium: the two commands of the README.
 #   make run   - set up, build, and start Larvium in a window (in ./run/)
-#   make test  - set up, build, and run every test (release and sanitizer builds)
+#   make test  - set up, build, and run every test (release, sanitizer and web builds)
 #   make install [PREFIX=/usr/local] [DESTDIR=...] - install the release build
 #   make package - build a Debian package of the release build (build/*.deb)
+#   make web   - build Larvium for a browser (build-web/); make serve-web serves it
 
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
@@ -13,8 +14,14 @@ DEB_PACKAGES := cmake g++ clang libclang-rt-14-dev pkg-config python3 libsdl2-de
 # The engines that the sweep's tests start for themselves (an ssh server, a
 # one-node Slurm cluster), installed without their recommended packages.
 ENGINE_DEB_PACKAGES := openssh-server openssh-client slurmctld slurmd slurm-client munge procps
+# The WebAssembly build and the browser its tests drive, without their
+# recommended packages; npm (for the tests' playwright-core) where node came
+# without one.
+WEB_DEB_PACKAGES := emscripten chromium nodejs $(if $(shell command -v npm 2>/dev/null),,npm)
+WEB_PORT ?= 8000
 
-.PHONY: run test deps build build-asan test-release test-asan fuzz install package format clean
+.PHONY: run test deps build build-asan test-release test-asan fuzz install package format clean \
+        web serve-web test-web
 
 # install-missing(packages, extra apt-get options)
 define install-missing
@@ -34,6 +41,7 @@ endef
 deps:
 	$(call install-missing,$(DEB_PACKAGES),)
 	$(call install-missing,$(ENGINE_DEB_PACKAGES),--no-install-recommends)
+	$(call install-missing,$(WEB_DEB_PACKAGES),--no-install-recommends)
 
 build: deps
 	cmake --preset default >/dev/null
@@ -58,7 +66,23 @@ fuzz: deps
 	cmake --build --preset fuzz -j $(JOBS) --target larvium_fuzz_targets larvium_data
 	bash fuzz/run_all.sh build-fuzz
 
-test: test-release test-asan fuzz
+# Larvium in a browser: build-web/ holds the page, the programs and the data
+# files (taken from the desktop build), a folder any static web server serves.
+web: deps
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS) --target larvium larvium_data larvium_web_reference
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+serve-web: web
+	@echo "Larvium in a browser: http://127.0.0.1:$(WEB_PORT)/larvium.html (Ctrl+C ends the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
+
+test-web: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	ctest --preset web -j $(JOBS)
+
+test: test-release test-asan fuzz test-web
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
@@ -70,4 +94,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web

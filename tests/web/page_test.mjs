@@ -1,19 +1,18 @@
 // The page in a real browser: Debian's chromium, driven by playwright-core,
 // loads build-web/ from a server on 127.0.0.1 that this test starts and stops,
 // and is played with keys as a user would: the title, the map question, the
-// screen against the desktop program's, the help, quitting and saving, the
+// screen against the desktop program's, the about box (F1), quitting and saving, the
 // start-up question after a reload and after the browser restarts, a second
 // tab, and the save carried to the desktop program and back.
 //
 //   node page_test.mjs BUILD_WEB NATIVE_LARVIUM NATIVE_REFERENCE
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
-const require = createRequire(import.meta.url);
-const { chromium } = require('playwright-core');
+import { key, openBrowser, openPage, passMapQuestion, passTitle, startServer, until, waitingFor }
+  from './page_driver.mjs';
 
 const [buildWeb, nativeProgram, nativeReference] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!nativeReference) {
@@ -21,105 +20,9 @@ if (!nativeReference) {
   process.exit(2);
 }
 
-function findChromium() {
-  if (process.env.LARVIUM_CHROMIUM && fs.existsSync(process.env.LARVIUM_CHROMIUM)) {
-    return process.env.LARVIUM_CHROMIUM;
-  }
-  for (const dir of (process.env.PATH || '').split(':')) {
-    const candidate = path.join(dir, 'chromium');
-    if (fs.existsSync(candidate)) return candidate;
-  }
-  throw new Error('no chromium on PATH (Debian package chromium)');
-}
-
-// Only what the test needs of the browser: no network of its own, no updates.
-const BROWSER_FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-                       '--disable-background-networking', '--disable-component-update',
-                       '--disable-sync'];
 const SAVE_QUESTION = 'A saved simulation exists, do you wisth to continue it?';
 
 const top = fs.mkdtempSync(path.join(os.tmpdir(), 'larvium-page-'));
-
-// --- the server ---
-
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                     '--directory', buildWeb], { stdio: ['ignore', 'pipe', 'pipe'] });
-    let seen = '';
-    const timer = setTimeout(() => reject(new Error('the server did not start: ' + seen)), 10000);
-    server.stdout.on('data', (chunk) => {
-      seen += chunk;
-      const m = /port (\d+)/.exec(seen);
-      if (m) {
-        clearTimeout(timer);
-        resolve({ server, url: `http://127.0.0.1:${m[1]}/larvium.html` });
-      }
-    });
-    server.stderr.on('data', () => {});  // the request log
-    server.on('exit', (code) => reject(new Error('the server ended: ' + code)));
-  });
-}
-
-// --- the browser and the page ---
-
-const executablePath = findChromium();
-function openBrowser(profile) {
-  return chromium.launchPersistentContext(profile, {
-    executablePath, headless: true, args: BROWSER_FLAGS, acceptDownloads: true,
-    viewport: { width: 1000, height: 800 },
-  });
-}
-
-async function until(page, what, test, arg, timeout = 60000) {
-  try {
-    const handle = await page.waitForFunction(test, arg, { timeout, polling: 20 });
-    return await handle.jsonValue();
-  } catch (e) {
-    const state = await page.evaluate(() => window.larviumTest && [larviumTest.state,
-                                             larviumTest.consoleText().slice(-300)]).catch(() => '');
-    throw new Error(`waited for ${what}: ${e.message.split('\n')[0]} (page: ${JSON.stringify(state)})`);
-  }
-}
-
-const waitingFor = (page, kind) =>
-  until(page, `the program to wait for a ${kind} key`,
-        (k) => window.larviumTest && larviumTest.state === 'running' && larviumTest.waitingForKey() === k,
-        kind);
-
-async function key(page, name) {
-  await page.focus('#canvas');
-  await page.keyboard.press(name);
-}
-
-// The title: once the logo has faded in (its palette stands still), a key
-// ends its hold.  A key during the fade would only end the fade.
-async function passTitle(page) {
-  await until(page, 'the logo', () => window.larviumTest && larviumTest.state === 'running' &&
-                                      larviumTest.colourRegisters().some((c) => c > 0));
-  let before = '';
-  for (;;) {
-    const now = JSON.stringify(await page.evaluate(() => larviumTest.colourRegisters()));
-    if (now === before) break;
-    before = now;
-    await page.waitForTimeout(400);
-  }
-  await key(page, 'Space');
-}
-
-// The map question: Enter keeps the map.
-async function passMapQuestion(page) {
-  await waitingFor(page, 'display');
-  await key(page, 'Enter');
-}
-
-async function openPage(context, url) {
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.log('  page error: ' + e.message));
-  if (process.env.DEBUG) page.on('console', (m) => console.log('  page: ' + m.text()));
-  await page.goto(url);
-  return page;
-}
 
 const consoleText = (page) => page.evaluate(() => larviumTest.consoleText());
 const tick = (page) => page.evaluate(() => larviumTest.tick());
@@ -151,7 +54,7 @@ function check(condition, what) {
   if (!condition) throw new Error(what);
 }
 
-const { server, url } = await startServer();
+const { server, url } = await startServer(buildWeb);
 try {
   // A world run to a tick limit, with timing control off once it runs, so
   // that the idle counter shows no time; the desktop program's reference does
@@ -274,6 +177,28 @@ try {
     check(first === savedTick || first === savedTick + 1,
           `the world went on from tick ${first}, saved at ${savedTick}`);
     await until(page, 'ticks', (t) => larviumTest.tick() > t + 2, first, 10000);
+  }]);
+
+  flow.push(['the world is saved when the page is hidden', async () => {
+    const digest = () => page.evaluate(
+        () => Module.FS.readFile('/save/Larvium.SIM').reduce((h, b) => (h * 31 + b) >>> 0, 7));
+    const before = await digest();
+    // The browser hides a page when its tab is left or the window minimised;
+    // the page sees it as this event.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await until(page, 'a save', (b) => {
+      const now = Module.FS.readFile('/save/Larvium.SIM').reduce((h, x) => (h * 31 + x) >>> 0, 7);
+      return now !== b;
+    }, before, 10000);
+    await page.evaluate(() => {
+      delete document.hidden;
+      delete document.visibilityState;
+    });
+    check((await digest()) !== before, 'the save did not change');
   }]);
 
   flow.push(['a second tab on the same saved world says so and does not start', async () => {

@@ -36,7 +36,9 @@ add_executable(larvium_node src/web_main.cpp)
 target_link_libraries(larvium_node PRIVATE larvium_warnings larvium_shell larvium_headless)
 set_target_properties(larvium_node PROPERTIES OUTPUT_NAME larvium-node SUFFIX .js)
 target_link_options(larvium_node PRIVATE
-  -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+  --pre-js ${larvium_page_dir}/node-pre.js)
+set_property(TARGET larvium_node APPEND PROPERTY LINK_DEPENDS ${larvium_page_dir}/node-pre.js)
 
 # The page, its script and the data files beside the programs.
 set(larvium_web_files "")

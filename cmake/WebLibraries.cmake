@@ -28,5 +28,5 @@ larvium_host_headers(CLI11::CLI11 CLI CLI.hpp)
 # Every object of the build: C++ exceptions (the program ends through one,
 # ProgramExit) in the form that works with the page's waits, and the vector
 # instructions, which make the simulation faster with the same results.
-add_compile_options(-fexceptions -msimd128)
-add_link_options(-fexceptions)
+add_compile_options(-fexceptions -msimd128 -flto)
+add_link_options(-fexceptions -flto)

@@ -53,13 +53,13 @@ TEST(WebKeys, PressesBecomeTheProgramsKeys) {
 
 TEST(WebKeys, BrowsersOwnPressesStayTheBrowsers) {
   const KeyCase cases[] = {
-      {"KeyR", "r", {false, true, false}, false, {}, false},   // Ctrl+R reloads
-      {"KeyW", "w", {false, false, true}, false, {}, false},   // the system key
-      {"KeyF", "f", {true, false, false}, false, {}, false},   // Alt+F, the browser's menu
-      {"F5", "F5", {}, false, {}, false},                      // reload
-      {"F12", "F12", {}, false, {}, false},                    // the developer tools
+      {"KeyR", "r", {false, true, false}, false, {}, false},  // Ctrl+R reloads
+      {"KeyW", "w", {false, false, true}, false, {}, false},  // the system key
+      {"KeyF", "f", {true, false, false}, false, {}, false},  // Alt+F, the browser's menu
+      {"F5", "F5", {}, false, {}, false},                     // reload
+      {"F12", "F12", {}, false, {}, false},                   // the developer tools
       {"ShiftLeft", "Shift", {}, false, {}, false},
-      {"BracketLeft", "Dead", {}, false, {}, false},           // a dead key waits for the next
+      {"BracketLeft", "Dead", {}, false, {}, false},  // a dead key waits for the next
       {"Enter", "Enter", {false, true, false}, false, {}, false},
   };
   for (const KeyCase& c : cases) {

@@ -108,7 +108,7 @@ class WebPlatform : public Platform {
   Waiting waiting_ = Waiting::kNothing;
   int consoleColour_ = -1;
   bool saveRequested_ = false;  // until the program takes it
-  uint64_t saveRequests_ = 0;    // made so far, for the waits to end on
+  uint64_t saveRequests_ = 0;   // made so far, for the waits to end on
 
   bool redrawNeeded_ = true;
   std::vector<uint8_t> shownScreen_;

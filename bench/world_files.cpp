@@ -6,7 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,7 +98,10 @@ void BM_LoadSimulationFromBytes(benchmark::State& state) {
   std::string error;
   if (!SaveSimulationAs(world, view, path, &error)) state.SkipWithError(error.c_str());
   std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+  std::ostringstream whole;
+  whole << in.rdbuf();
+  const std::string text = std::move(whole).str();
+  const std::vector<uint8_t> bytes(text.begin(), text.end());
   std::remove(path.c_str());
   SavedView loadedView;
   for (auto _ : state) {

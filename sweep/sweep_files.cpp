@@ -65,8 +65,12 @@ std::string LocateLarvium() {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    fs::path beside = self.parent_path() / "larvium";
-    if (access(beside.c_str(), X_OK) == 0) return beside.string();
+    // Beside it in a build folder; where the install puts it otherwise.
+    for (const fs::path& folder :
+         {self.parent_path(), self.parent_path() / LARVIUM_PROGRAM_FROM_SWEEP}) {
+      const fs::path candidate = (folder / "larvium").lexically_normal();
+      if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
   }
   const char* path = std::getenv("PATH");
   std::istringstream folders(path ? path : "");

@@ -16,8 +16,9 @@ bool IsFile(const std::string& path);
 // ".." parts.
 std::string AbsolutePath(const std::string& path);
 
-// The larvium program each run starts: beside this program (a build folder,
-// or an installed bin folder), else the first on PATH.  Empty if none.
+// The larvium program each run starts: beside this program (a build folder),
+// in the installed program folder (games/ when this one is in bin/), else
+// the first on PATH.  Empty if none.
 std::string LocateLarvium();
 
 // Every core of this machine.

@@ -9,21 +9,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 void WriteAll(const fs::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -68,7 +63,7 @@ class ContainerTest : public testing::Test {
 
 TEST_F(ContainerTest, CreatedFileHasTheDocumentedLayout) {
   std::string path = MakeContainer({{"font1.fnt", {1, 2, 3}}}, 2);
-  Bytes f = ReadAll(path);
+  Bytes f = ReadFileBytes(path);
   ASSERT_EQ(f.size(), 8u + 2 + 2 * 20 + 3);
   EXPECT_EQ(Get32(f, 0), 8u);
   EXPECT_EQ(Bytes(f.begin() + 4, f.begin() + 8), (Bytes{3, 'I', 'D', 'F'}));
@@ -140,7 +135,7 @@ TEST_F(ContainerTest, SecondSaveOverwritesInPlaceOrMovesToTheEnd) {
   SaveBlock(c, "OTHER", first.data(), 10);
   SaveBlock(c, "block", smaller.data(), 6);  // found again: the stored name compares upper-cased
   ASSERT_TRUE(CloseContainer(c));
-  Bytes f = ReadAll(path);
+  Bytes f = ReadFileBytes(path);
   const size_t dataStart = 8 + 2 + 4 * 20;
   EXPECT_EQ(f.size(), dataStart + 20);  // nothing appended
   EXPECT_EQ(Get32(f, 10 + 14), dataStart);
@@ -152,7 +147,7 @@ TEST_F(ContainerTest, SecondSaveOverwritesInPlaceOrMovesToTheEnd) {
   SaveBlock(c, "BLOCK", first.data(), 10);
   SaveBlock(c, "BLOCK", larger.data(), 20);
   ASSERT_TRUE(CloseContainer(c));
-  f = ReadAll(path);
+  f = ReadFileBytes(path);
   EXPECT_EQ(f.size(), dataStart + 10 + 20);  // the old bytes stay, unreferenced
   EXPECT_EQ(Get32(f, 10 + 14), dataStart + 10);
   EXPECT_EQ(f[10 + 18], 20);
@@ -174,12 +169,12 @@ TEST_F(ContainerTest, SaveIntoAFullDirectoryChangesNothing) {
   }
   ASSERT_EQ(ContainerStatus, kContainerOk);
   std::fflush(c.handle);
-  Bytes before = ReadAll(path);
+  Bytes before = ReadFileBytes(path);
   EXPECT_EQ(before.size(), 8u + 2 + 16 * 20 + 15);
   SaveBlock(c, "B16", &byte, 1);
   EXPECT_EQ(ContainerStatus, kContainerFull);
   std::fflush(c.handle);
-  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_EQ(ReadFileBytes(path), before);
   SaveBlock(c, "B3", &byte, 1);  // an existing name still saves
   EXPECT_EQ(ContainerStatus, kContainerOk);
   EXPECT_TRUE(CloseContainer(c));
@@ -187,7 +182,7 @@ TEST_F(ContainerTest, SaveIntoAFullDirectoryChangesNothing) {
 
 TEST_F(ContainerTest, OpenChecksExistenceAndSignature) {
   std::string good = MakeContainer({{"X", {1}}});
-  Bytes bytes = ReadAll(good);
+  Bytes bytes = ReadFileBytes(good);
   struct Case {
     const char* name;
     Bytes signature;
@@ -230,7 +225,7 @@ TEST_F(ContainerTest, OpenChecksExistenceAndSignature) {
 }
 
 TEST_F(ContainerTest, HostileDirectoriesOnlyEverReadShort) {
-  Bytes base = ReadAll(MakeContainer({{"A", {1, 2, 3, 4}}, {"B", {5, 6, 7, 8}}}, 2));
+  Bytes base = ReadFileBytes(MakeContainer({{"A", {1, 2, 3, 4}}, {"B", {5, 6, 7, 8}}}, 2));
   const size_t entryA = 10, entryB = 30;
   {  // directory offset beyond the end of the file: not a container
     Bytes f = base;
@@ -310,7 +305,7 @@ TEST_F(ContainerTest, CloseReportsAFailedWrite) {
 }
 
 TEST_F(ContainerTest, ContainerReadsFromMemory) {
-  Bytes bytes = ReadAll(MakeContainer({{"MEM", {4, 5, 6}}}));
+  Bytes bytes = ReadFileBytes(MakeContainer({{"MEM", {4, 5, 6}}}));
   FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
   ASSERT_NE(stream, nullptr);
   Container in;
@@ -331,8 +326,8 @@ TEST_F(ContainerTest, FileHelpers) {
   WriteAll(file, {1, 2, 3});
   EXPECT_TRUE(FileExists(file));
   EXPECT_TRUE(CanCreateFile(file));
-  EXPECT_EQ(ReadAll(file), (Bytes{1, 2, 3}));  // an existing file is never replaced
-  EXPECT_FALSE(FileExists(dir_.string()));     // a directory is not a file
+  EXPECT_EQ(ReadFileBytes(file), (Bytes{1, 2, 3}));  // an existing file is never replaced
+  EXPECT_FALSE(FileExists(dir_.string()));           // a directory is not a file
   EXPECT_FALSE(CanCreateFile(Path("missing/dir/x")));
   if (geteuid() != 0) {  // the superuser writes through protection
     fs::permissions(file, fs::perms::owner_read);

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "files/resources.h"
@@ -17,6 +16,7 @@
 #include "gfx/gfx_state.h"
 #include "platform/headless/headless_platform.h"
 #include "program/shell_state.h"
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -25,11 +25,6 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 const fs::path kBuilt = LARVIUM_BUILD_DIR;
-
-Bytes ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 void WriteAll(const fs::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -158,7 +153,7 @@ TEST_F(ResourceTest, BlocksAreFoundByNameInAnyOrderButOnlyInUpperCase) {
 
   // A block stored under a lower-case name is not found, and a font that is
   // not found ends the program.
-  Bytes raw = ReadAll(reversed);
+  Bytes raw = ReadFileBytes(reversed);
   for (int k = 0; k < 14; ++k) raw[10 + k] = static_cast<uint8_t>(std::tolower(raw[10 + k]));
   WriteAll(dir_ / "lower.idf", raw);
   OpenContainer(in, (dir_ / "lower.idf").string());
@@ -221,7 +216,7 @@ std::vector<StoredBlock> BlocksOf(const Bytes& idf) {
 }
 
 TEST_F(ResourceTest, DamagedContainerEndsTheProgramNamingTheFileAndTheBlock) {
-  const Bytes built = ReadAll(kBuilt / "Larvium.IDF");
+  const Bytes built = ReadFileBytes(kBuilt / "Larvium.IDF");
   const std::vector<StoredBlock> blocks = BlocksOf(built);
   ASSERT_EQ(blocks.size(), 7u);
   const std::string path = (dir_ / "Larvium.IDF").string();

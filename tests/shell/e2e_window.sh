@@ -2,8 +2,8 @@
 # End-to-end test of the real window: the program runs under a virtual X
 # server and is driven with key presses as a user would drive it.  The title
 # picture gives way, a map is kept, ticks run, the view mode changes, ESC then
-# Y saves, and the program exits 0.  Also reports the CPU the paced program
-# uses.
+# Y saves, and the program exits 0.  (What the paced program costs in CPU and
+# wake-ups is measured by bench/window_cpu.sh, beside the present floor.)
 #
 #   tests/shell/e2e_window.sh path/to/larvium
 set -euo pipefail
@@ -17,7 +17,6 @@ exe=$(readlink -f "${1:?usage: e2e_window.sh path/to/larvium}")
 # for leaks by the headless tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 inside_xvfb_run || rerun_under_xvfb 1280x1024x24 "$0" "$exe"
-mark_started
 
 work=$(mktemp -d)
 pid=""
@@ -57,17 +56,6 @@ before=$(lines)
 sleep 2
 after=$(lines)
 (( after > before )) || fail "ticks stopped after W"
-
-# CPU of the paced program: utime + stime over five seconds.
-hz=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-c0=$(cpu); t0=$(date +%s.%N)
-sleep 5
-c1=$(cpu); t1=$(date +%s.%N)
-ticks=$(( $(lines) - after ))
-echo "e2e_window: paced CPU $(awk -v a="$c0" -v b="$c1" -v s="$t0" -v e="$t1" -v hz="$hz" \
-  'BEGIN { printf "%.1f", 100 * (b - a) / hz / (e - s) }')% of one core," \
-  "$ticks ticks in 5 s"
 
 # ESC then Y saves and ends.
 press Escape

@@ -17,7 +17,6 @@ for tool in openbox wmctrl xdotool import convert compare; do
   command -v "$tool" >/dev/null || { echo "e2e_window_manager: $tool is missing" >&2; exit 1; }
 done
 inside_xvfb_run || rerun_under_xvfb 1600x1200x24 "$0" "$exe"
-mark_started
 
 work=$(mktemp -d)
 pid=""

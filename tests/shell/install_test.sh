@@ -16,11 +16,12 @@ prefix=$tmp/prefix
   cat "$tmp/install.log"; fail "cmake --install"; }
 
 # Every file in its place.
-for f in games/larvium games/larvium-launcher; do
+for f in games/larvium games/larvium-launcher bin/larvium-sweep; do
   [ -x "$prefix/$f" ] || fail "$f is not an installed program"
 done
 for f in share/games/larvium/Larvium.IDF share/games/larvium/Larvium.IMG \
          share/man/man6/larvium.6.gz share/man/man6/larvium-launcher.6.gz \
+         share/man/man1/larvium-sweep.1.gz \
          share/applications/larvium.desktop share/doc/larvium/copyright; do
   [ -s "$prefix/$f" ] || fail "$f is missing"
 done
@@ -36,10 +37,20 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -qx "Exec=\"$prefix/games/larvium-launcher\"" "$desktop" || fail "Exec: $(grep Exec "$desktop")"
 grep -qx "Icon=larvium" "$desktop" || fail "Icon"
 
-# The manual page renders without a warning and lists the options.
+# The manual pages render without a warning and list the options.
 warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/larvium.6.gz" 2>&1 >"$tmp/man.txt")
 [ -z "$warnings" ] || fail "manual page warnings: $warnings"
 grep -q -- "--headless" "$tmp/man.txt" || fail "the manual page does not render"
+page=$prefix/share/man/man1/larvium-sweep.1.gz
+warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$tmp/sweep-man.txt")
+[ -z "$warnings" ] || fail "larvium-sweep's manual page warnings: $warnings"
+# Every verb and option that larvium-sweep --help names is described there
+# (looked for as roff writes a dash).
+"$prefix/bin/larvium-sweep" --help >"$tmp/sweep-help.txt"
+gzip -dc "$page" >"$tmp/sweep-man.roff"
+for word in plan run slurm gather $(grep -o -- '--[a-z][a-z-]*' "$tmp/sweep-help.txt" | sort -u); do
+  grep -qF -- "${word//-/\\-}" "$tmp/sweep-man.roff" || fail "larvium-sweep.1 does not describe $word"
+done
 
 # run PROGRAM FOLDER: a short headless run of a new world in FOLDER.
 run() {
@@ -52,6 +63,13 @@ run() {
 run "$prefix/games/larvium" "$tmp/work" || { cat "$tmp/run.log"; fail "installed program"; }
 [ -s "$tmp/work/Larvium.SIM" ] || fail "no Larvium.SIM in the working folder"
 [ -z "$(find "$prefix" -name 'Larvium.SIM*')" ] || fail "a save inside the prefix"
+
+# The installed sweep tool plans runs of the installed program, found in the
+# games folder beside its own bin folder, not on PATH.
+(cd "$tmp" && PATH=/usr/bin:/bin "$prefix/bin/larvium-sweep" plan "$tmp/sweep" --seeds 1 \
+   --ticks 3 >"$tmp/run.log" 2>&1) || { cat "$tmp/run.log"; fail "larvium-sweep plan"; }
+grep -q "\"larvium\": *\"$prefix/games/larvium\"" "$tmp/sweep/sweep.json" ||
+  fail "the plan's program: $(grep '"larvium"' "$tmp/sweep/sweep.json")"
 
 # A moved prefix still finds its data.
 mv "$prefix" "$tmp/moved"

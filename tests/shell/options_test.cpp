@@ -7,10 +7,11 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -219,15 +220,14 @@ TEST(OptionsTest, TheProgramExitsTwoOnABadValue) {
       EXPECT_FALSE(more) << c.args;
     }
   }
-  std::system(("rm -rf " + dir).c_str());
+  std::filesystem::remove_all(dir);
 }
 
 // The manual page keeps up with the program: every option that --help lists
 // is described there (written as roff writes a dash).
 TEST(OptionsTest, TheManualPageDescribesEveryOption) {
-  std::ifstream in(std::string(LARVIUM_SOURCE_DIR) + "/dist/larvium.6");
-  ASSERT_TRUE(in) << "dist/larvium.6 is missing";
-  const std::string manual((std::istreambuf_iterator<char>(in)), {});
+  const std::string manual = ReadFileText(std::string(LARVIUM_SOURCE_DIR) + "/dist/larvium.6");
+  ASSERT_FALSE(manual.empty()) << "dist/larvium.6 is missing";
   const std::string help = HelpText();
   int options = 0;
   for (size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
@@ -280,13 +280,12 @@ TEST(OptionsTest, BadSettingsExitTwoNamingWhatIsAllowed) {
     EXPECT_FALSE(std::ifstream(dir + "/Larvium.SIM")) << c.args;
   }
   ASSERT_EQ(std::system(("cd " + dir + " && " + exe + " --help >help.txt").c_str()), 0);
-  std::ifstream help(dir + "/help.txt");
-  const std::string text((std::istreambuf_iterator<char>(help)), std::istreambuf_iterator<char>());
+  const std::string text = ReadFileText(dir + "/help.txt");
   for (const char* name : {"min-herbivores", "min-carnivores", "herb-lifespan-min",
                            "carn-lifespan-max", "omni-incubation", "abno-lifespan-max"}) {
     EXPECT_NE(text.find(name), std::string::npos) << name;
   }
-  std::system(("rm -rf " + dir).c_str());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

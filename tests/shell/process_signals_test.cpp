@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -28,13 +28,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 size_t LineCount(const fs::path& path) {
-  const std::string text = ReadFile(path);
+  const std::string text = ReadFileText(path);
   return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
@@ -194,7 +189,7 @@ class ProcessTest : public testing::Test {
   void MakeSavedWorld() {
     Child first(dir_, Input::kPipe, {"--headless", "--seed", "3", "--new", "--ticks", "4"});
     ASSERT_EQ(first.WaitForExit(), 0) << first.output;
-    saved_ = ReadFile(dir_ / "Larvium.SIM");
+    saved_ = ReadFileText(dir_ / "Larvium.SIM");
     ASSERT_EQ(saved_.size(), 269762u);
   }
 
@@ -233,7 +228,7 @@ TEST_F(ProcessTest, QuitSignalsAtTheStartUpQuestionEndTheProgramAtOnce) {
     EXPECT_LT(Clock::now() - asked, std::chrono::seconds(2));
     // No world was made: nothing loaded, nothing saved.
     EXPECT_EQ(run.output.find("Loading..."), std::string::npos) << run.output;
-    EXPECT_EQ(ReadFile(dir_ / "Larvium.SIM"), saved_);
+    EXPECT_EQ(ReadFileText(dir_ / "Larvium.SIM"), saved_);
     if (c.input == Input::kTerminal) {
       // The terminal is left as it was found: lines and echo.
       const termios t = run.TerminalSettings();
@@ -268,16 +263,16 @@ TEST_F(ProcessTest, HangUpWhileRunningQuitsAndSaves) {
     // exit code tells; the world is saved first either way.
     EXPECT_EQ(code, closeTerminal ? 1 : 0) << run.output;
     ASSERT_EQ(fs::file_size(dir_ / "Larvium.SIM"), 269762u) << run.output;
-    const std::string csv = ReadFile(dir_ / "pop.csv");
+    const std::string csv = ReadFileText(dir_ / "pop.csv");
     const size_t lastLine = csv.rfind('\n', csv.size() - 2) + 1;
     const uint32_t lastTick = static_cast<uint32_t>(std::stoul(csv.substr(lastLine)));
-    const std::string file = ReadFile(dir_ / "Larvium.SIM");
+    const std::string file = ReadFileText(dir_ / "Larvium.SIM");
     // TickCount, at offset 24 of the state block.
     uint32_t saved = 0;
     for (int i = 3; i >= 0; --i) saved = saved << 8 | static_cast<uint8_t>(file[263362 + 24 + i]);
     EXPECT_EQ(saved, lastTick);
     // A closed terminal hangs its session up: the same signal either way.
-    const std::string summary = ReadFile(dir_ / "s.json");
+    const std::string summary = ReadFileText(dir_ / "s.json");
     EXPECT_NE(summary.find("\"ended\": \"signal\",\n  \"signal\": \"SIGHUP\""), std::string::npos)
         << summary;
     if (!closeTerminal) {

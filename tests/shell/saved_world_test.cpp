@@ -29,15 +29,11 @@
 #include "shell/options.h"
 #include "shell/session.h"
 #include "sim/world.h"
+#include "support/file_contents.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs `body` in a child process; its exit code is the result (100 + the
 // signal when it was killed, so a hang ended by the alarm shows as 114).
@@ -62,7 +58,7 @@ TEST_F(SavedWorldTest, ADamagedSaveIsMovedAsideAndTheNewWorldSavesNormally) {
     HeadlessPlatform p;
     ASSERT_EQ(RunWith(p, 6), 0);
   }
-  const std::string whole = ReadFile("Larvium.SIM");
+  const std::string whole = ReadFileText("Larvium.SIM");
   const struct {
     size_t cut;
     const char* told;
@@ -85,10 +81,10 @@ TEST_F(SavedWorldTest, ADamagedSaveIsMovedAsideAndTheNewWorldSavesNormally) {
     ASSERT_EQ(RunWith(p, 2, {"--continue"}), 0);
     EXPECT_EQ(world.TickCount, 2) << "a new world";
     EXPECT_NE(p.console.find(c.told), std::string::npos) << p.console;
-    EXPECT_EQ(ReadFile(c.movedTo), whole.substr(0, c.cut)) << "the damaged bytes are kept";
+    EXPECT_EQ(ReadFileText(c.movedTo), whole.substr(0, c.cut)) << "the damaged bytes are kept";
     EXPECT_EQ(fs::file_size("Larvium.SIM"), kSavedFileBytes);
   }
-  EXPECT_EQ(ReadFile("Larvium.SIM.damaged"), whole.substr(0, 200000)) << "never overwritten";
+  EXPECT_EQ(ReadFileText("Larvium.SIM.damaged"), whole.substr(0, 200000)) << "never overwritten";
   HeadlessPlatform p;
   ASSERT_EQ(RunWith(p, 3, {"--continue"}), 0);
   EXPECT_EQ(world.TickCount, 5) << "the new world's save continues";
@@ -111,7 +107,7 @@ TEST_F(SavedWorldTest, ADamagedSaveThatCannotBeMovedIsNotReplaced) {
                           "be moved aside; it was left as it was.\n"),
             std::string::npos)
       << p.errors;
-  EXPECT_EQ(ReadFile("Larvium.SIM"), std::string(400, 'x'));
+  EXPECT_EQ(ReadFileText("Larvium.SIM"), std::string(400, 'x'));
 }
 
 // Root may write any file, so the run is made by an ordinary user in a
@@ -121,7 +117,7 @@ TEST_F(SavedWorldTest, AWriteProtectedSaveIsNeitherContinuedNorReplaced) {
     HeadlessPlatform p;
     ASSERT_EQ(RunWith(p, 4), 0);
   }
-  const std::string saved = ReadFile("Larvium.SIM");
+  const std::string saved = ReadFileText("Larvium.SIM");
   ASSERT_EQ(::chmod("Larvium.SIM", 0444), 0);
   ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
   // The build folder may lie where that user cannot read (a private checkout):
@@ -149,7 +145,7 @@ TEST_F(SavedWorldTest, AWriteProtectedSaveIsNeitherContinuedNorReplaced) {
   });
   if (result == 77) GTEST_SKIP() << "no user to drop root for";
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(ReadFile("Larvium.SIM"), saved);
+  EXPECT_EQ(ReadFileText("Larvium.SIM"), saved);
   struct stat info {};
   ASSERT_EQ(::stat("Larvium.SIM", &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0444u);
@@ -262,7 +258,7 @@ TEST_F(SavedWorldTest, AnAutosaveSurvivesKillAndTheLockEndsWithTheProcess) {
 
   const pid_t second = spawn({"--headless", "--continue", "--ticks", "1"});
   EXPECT_EQ(waitFor(second), 1);
-  EXPECT_NE(ReadFile("err.txt").find("another Larvium is running"), std::string::npos);
+  EXPECT_NE(ReadFileText("err.txt").find("another Larvium is running"), std::string::npos);
 
   ::kill(first, SIGKILL);
   EXPECT_EQ(waitFor(first), 100 + SIGKILL);
@@ -276,7 +272,7 @@ TEST_F(SavedWorldTest, AnAutosaveSurvivesKillAndTheLockEndsWithTheProcess) {
   EXPECT_GT(autosaved, 0);
 
   const pid_t third = spawn({"--headless", "--continue", "--ticks", "1"});
-  EXPECT_EQ(waitFor(third), 0) << ReadFile("err.txt");
+  EXPECT_EQ(waitFor(third), 0) << ReadFileText("err.txt");
   ASSERT_EQ(LoadSimulationFrom(world, view, "Larvium.SIM", &report), LoadStatus::kLoaded);
   EXPECT_EQ(world.TickCount, autosaved + 1);
   for (const auto& entry : fs::directory_iterator("."))

@@ -1,37 +1,18 @@
 # Shared by the window tests and bench/window_cpu.sh; sourced, not run.  The
 # sourcing script sets NAME (the name its messages start with) first.
 
-# Runs the calling script again inside xvfb-run on a screen of the given size
-# (such as 1280x1024x24), and ends with its exit code.  When the virtual X
-# server fails to start (another one taking the same display number at the
-# same moment), the test itself never ran: that alone is tried again, a few
-# times.  The inner run calls mark_started as soon as it starts, so a failure
-# of the test is never retried.
+# Runs the calling script again on a virtual X server of its own
+# (with_xvfb.sh) with a screen of the given size (such as 1280x1024x24), and
+# ends with its exit code.
 #   rerun_under_xvfb SCREEN SCRIPT ARGS...
 rerun_under_xvfb() {
-  local screen=$1 started status attempt
+  local screen=$1
   shift
-  started=$(mktemp -u)
-  for attempt in 1 2 3; do
-    status=0
-    LARVIUM_E2E_INNER=1 LARVIUM_E2E_STARTED="$started" \
-      xvfb-run -a -s "-screen 0 $screen" "$@" || status=$?
-    if [[ -e "$started" ]]; then
-      rm -f "$started"
-      exit "$status"
-    fi
-    echo "$NAME: the virtual X server did not start (attempt $attempt)" >&2
-    sleep 1
-  done
-  exit 1
+  LARVIUM_E2E_INNER=1 exec "$(dirname "${BASH_SOURCE[0]}")/with_xvfb.sh" "$screen" "$@"
 }
 
 # True inside the run that rerun_under_xvfb started.
 inside_xvfb_run() { [[ -n "${DISPLAY:-}" && "${LARVIUM_E2E_INNER:-}" == 1 ]]; }
-
-mark_started() {
-  if [[ -n "${LARVIUM_E2E_STARTED:-}" ]]; then touch "$LARVIUM_E2E_STARTED"; fi
-}
 
 # Ends the test with a message and the program's output (out.txt, err.txt in
 # the working folder).

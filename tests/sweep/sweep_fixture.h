@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/file_contents.h"
+
 class TempFolder {
  public:
   TempFolder() {
@@ -24,12 +26,12 @@ class TempFolder {
   std::string path_;
 };
 
+// The whole of a text file ("" when it cannot be read).
+inline std::string ReadText(const std::string& path) {
+  return ReadFileText(path);
+}
+
 inline void WriteText(const std::string& path, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

@@ -6,22 +6,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "contact_sheet.h"
 #include "font_sheet.h"
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(FontSheet, GlyphRowsBecomeBitsFromTheLeft) {
   FontImage font;
@@ -91,15 +86,15 @@ TEST(DataBuilder, WritesTheSameBytesEveryTime) {
   for (const char* file : {"Larvium.IDF", "Larvium.IMG", "contact_sheet.png",
                            "icons/larvium-16.png", "icons/larvium-256.png"}) {
     SCOPED_TRACE(file);
-    Bytes a = ReadAll(first / file), b = ReadAll(second / file);
+    Bytes a = ReadFileBytes(first / file), b = ReadFileBytes(second / file);
     EXPECT_FALSE(a.empty());
     EXPECT_TRUE(a == b) << "the two runs differ";
   }
   // The build's own copies match too.
-  EXPECT_TRUE(ReadAll(first / "Larvium.IDF") ==
-              ReadAll(fs::path(LARVIUM_BUILD_DIR) / "Larvium.IDF"));
-  EXPECT_TRUE(ReadAll(first / "Larvium.IMG") ==
-              ReadAll(fs::path(LARVIUM_BUILD_DIR) / "Larvium.IMG"));
+  EXPECT_TRUE(ReadFileBytes(first / "Larvium.IDF") ==
+              ReadFileBytes(fs::path(LARVIUM_BUILD_DIR) / "Larvium.IDF"));
+  EXPECT_TRUE(ReadFileBytes(first / "Larvium.IMG") ==
+              ReadFileBytes(fs::path(LARVIUM_BUILD_DIR) / "Larvium.IMG"));
 
   // Bad arguments and a missing asset folder fail with a message, not a crash.
   std::string bad = std::string("\"") + LARVIUM_DATA_BUILDER + "\" \"" + dir.string() +

@@ -1,152 +1,69 @@
-// Screenshots of every view on a sandbox world with the real data files, for a
-// person to look at.  Runs only when LARVIUM_SHOTS names a folder to write
-// into (for example LARVIUM_SHOTS=/tmp/shots); otherwise it is skipped.
-#include <gtest/gtest.h>
-
+// The views of a lived-in sandbox world, and the cast of every diet, gender
+// and some colours on the grounds they must be seen on.
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "files/container.h"
+#include "album.h"
 #include "files/resources.h"
 #include "gfx/blitter.h"
-#include "gfx/fonts.h"
-#include "gfx/gfx_state.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/png_writer.h"
 #include "program/random.h"
 #include "program/shell_state.h"
-#include "screens/built_data.h"
+#include "scenes.h"
 #include "screens/screens.h"
 #include "sim/sandbox.h"
 #include "sim/simulation.h"
-#include "support/own_world.h"
+#include "sim/world.h"
 
 namespace {
 
-class Screenshots : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* folder = std::getenv("LARVIUM_SHOTS");
-    if (folder == nullptr || *folder == 0) GTEST_SKIP() << "set LARVIUM_SHOTS to a folder";
-    dir_ = folder;
-    std::filesystem::create_directories(dir_);
-    InstallPlatform(&platform_);
-    ResetShellState();
-    ResetGfxState();
-    ResetSimDisplay();
-    LoadBuiltDataFiles();
-    if (HasFatalFailure()) return;
-
-    SeedRandomWith(world.Rng, 2026);
-    for (auto& column : world.TileVariation) {
-      for (auto& v : column) v = static_cast<uint8_t>(RandomInt(world, 15));
-    }
-    BuildSandboxWorld(world, [](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 11); });
-    HatchFirstBugs(world, 500);
-    RunSandboxTicks(world, 3000);  // graphics off: a lived-in world, nothing drawn
-    InstallScreens();
-    Shell.GraphicsOn = true;
-    Shell.SimRunning = true;
+// 500 bugs hatched on a sandbox world that then runs 3000 ticks with the
+// graphics off: a lived-in world, nothing drawn yet.
+bool StartLivedInWorld(HeadlessPlatform& platform, World& world, const std::string& dataFolder) {
+  if (!StartScene(platform, dataFolder)) return false;
+  SeedRandomWith(world.Rng, 2026);
+  // The land tiles' shades are drawn first, as a new world draws them; the
+  // sandbox starts its world afresh, so they are put in after it.
+  uint8_t variation[16][16];
+  for (auto& column : variation) {
+    for (auto& v : column) v = static_cast<uint8_t>(RandomInt(world, 15));
   }
-
-  void Shot(const std::string& name) {
-    std::string error;
-    EXPECT_TRUE(platform_.WriteScreenshot(dir_ + "/" + name + ".png", &error)) << error;
-    // A three times larger copy, easier to look at.
-    constexpr int kScale = 3;
-    std::vector<uint8_t> big(kScreenWidth * kScale * kScreenHeight * kScale);
-    for (int y = 0; y < kScreenHeight * kScale; ++y) {
-      for (int x = 0; x < kScreenWidth * kScale; ++x) {
-        big[y * kScreenWidth * kScale + x] =
-            platform_.screen[(y / kScale) * kScreenWidth + x / kScale];
-      }
-    }
-    EXPECT_TRUE(WriteIndexedPng(dir_ + "/" + name + "_x3.png", big.data(), kScreenWidth * kScale,
-                                kScreenHeight * kScale, platform_.colourRegisters, &error))
-        << error;
-  }
-
-  int FirstLiveBug() const {
-    for (int n = 1; n <= kMaxBugs; ++n) {
-      if (BugLive(world, n)) return n;
-    }
-    return 0;
-  }
-
-  // A live bug whose target is a live bug, preferring one that attacks or mates.
-  int BugWithTarget() const {
-    int found = FirstLiveBug();
-    for (int n = 1; n <= kMaxBugs; ++n) {
-      if (!BugLive(world, n) || !BugLive(world, world.BugExt[n].target)) continue;
-      found = n;
-      if (world.BugExt[n].action == kAttacking || world.BugExt[n].action == kMating) break;
-    }
-    return found;
-  }
-
-  HeadlessPlatform platform_;
-  OwnWorld own_;
-  World& world = *own_.store;
-  std::string dir_;
-};
-
-TEST_F(Screenshots, EveryView) {
-  // Viewport, following a bug, with the pointer in the window.
-  Shell.ViewMode = 0;
-  Shell.TrackedBug = static_cast<int16_t>(FirstLiveBug());
-  Shell.LocatorCellX = Shell.LocatorCellY = -1;
-  SetUpViewScreen();
-  Plat().mouse.SetPosition(2 * 120, 120);
-  RunSandboxTicks(world, 20);
-  DrawViewport(Shell.ViewX, Shell.ViewY);
-  Shot("viewport_tracked");
-
-  // The world's top-left corner, nothing tracked: walls on two edges.
-  Shell.TrackedBug = 0;
-  SetUpViewScreen();
-  RunSandboxTicks(world, 1);
-  DrawViewport(0, 0);
-  Shot("viewport_corner");
-
-  Shell.ViewMode = 1;
-  SetUpViewScreen();
-  RunSandboxTicks(world, 50);
-  Shot("live_map");
-
-  // Watch mode: a long run fills the recent blocks of the minutes history;
-  // the hours history takes a sample only every 4096 ticks, so filling it
-  // takes about a million ticks (LARVIUM_SHOTS_TICKS sets the run's length).
-  const char* ticks = std::getenv("LARVIUM_SHOTS_TICKS");
-  Shell.GraphicsOn = false;
-  RunSandboxTicks(world, ticks ? std::atoi(ticks) : 40000);
+  BuildSandboxWorld(world, [](int cx, int cy) { return SandboxTerrainLevel(cx, cy, 11); });
+  std::memcpy(world.TileVariation, variation, sizeof variation);
+  HatchFirstBugs(world, 500);
+  RunSandboxTicks(world, 3000);
+  InstallScreens();
   Shell.GraphicsOn = true;
-  for (int scale = 0; scale <= 1; ++scale) {
-    Shell.ViewMode = 2;
-    Shell.WatchTimeScale = static_cast<uint8_t>(scale);
-    SetUpViewScreen();
-    Shot(scale == 0 ? "watch_hours_synchronizing" : "watch_minutes_synchronizing");
-    RunSandboxTicks(world, 32 - world.TickCount % 32);
-    Shot(scale == 0 ? "watch_hours" : "watch_minutes");
+  Shell.SimRunning = true;
+  return true;
+}
+
+int FirstLiveBug(const World& world) {
+  for (int n = 1; n <= kMaxBugs; ++n) {
+    if (BugLive(world, n)) return n;
   }
+  return 0;
+}
 
-  // A crowded viewport, following a bug that is acting on another one.
-  Shell.ViewMode = 0;
-  Shell.TrackedBug = static_cast<int16_t>(BugWithTarget());
-  SetUpViewScreen();
-  RunSandboxTicks(world, 1);
-  DrawViewport(Shell.ViewX, Shell.ViewY);
-  Shot("viewport_crowded");
+// A live bug whose target is a live bug, preferring one that attacks or mates.
+int BugWithTarget(const World& world) {
+  int found = FirstLiveBug(world);
+  for (int n = 1; n <= kMaxBugs; ++n) {
+    if (!BugLive(world, n) || !BugLive(world, world.BugExt[n].target)) continue;
+    found = n;
+    if (world.BugExt[n].action == kAttacking || world.BugExt[n].action == kMating) break;
+  }
+  return found;
+}
 
-  Shell.CrittersShown = true;
-  DrawMapMode();
-  Shot("map_mode_bugs");
-  // The map-mode cursor over the most crowded spot, as the map loop draws it.
-  int crowdX = 0, crowdY = 0, most = -1;
-  for (int cx = 2; cx < 248; ++cx) {
-    for (int cy = 2; cy < 178; ++cy) {
+// The centre of the most crowded spot of the world, by a coarse search.
+void MostCrowdedCell(const World& world, int* cellX, int* cellY) {
+  int most = -1;
+  for (int cx = 2; cx < 248; cx += 3) {
+    for (int cy = 2; cy < 178; cy += 3) {
       int here = 0;
       for (int n = 1; n <= kMaxBugs; ++n) {
         if (BugLive(world, n) && std::abs(world.Bugs[n].x / 128 - cx) <= 4 &&
@@ -156,23 +73,11 @@ TEST_F(Screenshots, EveryView) {
       }
       if (here > most) {
         most = here;
-        crowdX = cx;
-        crowdY = cy;
+        *cellX = cx;
+        *cellY = cy;
       }
-      cy += 2;  // a coarse search is enough to find a crowd
     }
-    cx += 2;
   }
-  DrawImageScreenMasked(crowdX - 2, crowdY - 2, Images.PointerImages[1]);
-  Shot("map_mode_cursor");
-  Shell.CrittersShown = false;
-  DrawMapMode();
-  Shot("map_mode_terrain");
-
-  Shell.GraphicsOn = false;
-  SetUpViewScreen();
-  RunSandboxTicks(world, 64);
-  Shot("graphics_off");
 }
 
 // A bug of colour code c gets this tint when it hatches.
@@ -180,10 +85,89 @@ uint8_t TintOf(int code) {
   return static_cast<uint8_t>((3 * code + 67) % 256);
 }
 
+}  // namespace
+
+void ShootEveryView(Album& album, const std::string& dataFolder, int watchTicks) {
+  HeadlessPlatform platform;
+  SceneWorld scene;
+  World& world = *scene.store;
+  if (!StartLivedInWorld(platform, world, dataFolder)) return;
+
+  // Viewport, following a bug, with the pointer in the window.
+  Shell.ViewMode = 0;
+  Shell.TrackedBug = static_cast<int16_t>(FirstLiveBug(world));
+  Shell.LocatorCellX = Shell.LocatorCellY = -1;
+  SetUpViewScreen();
+  Plat().mouse.SetPosition(2 * 120, 120);
+  RunSandboxTicks(world, 20);
+  DrawViewport(Shell.ViewX, Shell.ViewY);
+  album.Take(platform, "viewport_tracked");
+
+  // The world's top-left corner, nothing tracked: walls on two edges.
+  Shell.TrackedBug = 0;
+  SetUpViewScreen();
+  RunSandboxTicks(world, 1);
+  DrawViewport(0, 0);
+  album.Take(platform, "viewport_corner");
+
+  Shell.ViewMode = 1;
+  SetUpViewScreen();
+  RunSandboxTicks(world, 50);
+  album.Take(platform, "live_map");
+
+  // Watch mode: a long run fills the recent blocks of the minutes history;
+  // the hours history takes a sample only every 4096 ticks, so filling it
+  // takes about a million ticks.
+  Shell.GraphicsOn = false;
+  RunSandboxTicks(world, watchTicks);
+  Shell.GraphicsOn = true;
+  for (int scale = 0; scale <= 1; ++scale) {
+    const std::string name = scale == 0 ? "watch_hours" : "watch_minutes";
+    Shell.ViewMode = 2;
+    Shell.WatchTimeScale = static_cast<uint8_t>(scale);
+    SetUpViewScreen();
+    album.Take(platform, name + "_synchronizing");
+    RunSandboxTicks(world, 32 - world.TickCount % 32);
+    album.Take(platform, name);
+  }
+
+  // A crowded viewport, following a bug that is acting on another one.
+  Shell.ViewMode = 0;
+  Shell.TrackedBug = static_cast<int16_t>(BugWithTarget(world));
+  SetUpViewScreen();
+  RunSandboxTicks(world, 1);
+  DrawViewport(Shell.ViewX, Shell.ViewY);
+  album.Take(platform, "viewport_crowded");
+
+  Shell.CrittersShown = true;
+  DrawMapMode();
+  album.Take(platform, "map_mode_bugs");
+  // The map-mode cursor over the most crowded spot, as the map loop draws it.
+  int crowdX = 0, crowdY = 0;
+  MostCrowdedCell(world, &crowdX, &crowdY);
+  DrawImageScreenMasked(crowdX - 2, crowdY - 2, Images.PointerImages[1]);
+  album.Take(platform, "map_mode_cursor");
+  Shell.CrittersShown = false;
+  DrawMapMode();
+  album.Take(platform, "map_mode_terrain");
+
+  Shell.GraphicsOn = false;
+  SetUpViewScreen();
+  RunSandboxTicks(world, 64);
+  album.Take(platform, "graphics_off");
+  InstallPlatform(nullptr);
+}
+
 // Every diet and gender in four colours (dark green and green, the colours
 // that used to vanish among plants, then red and white), first on bare land,
-// then on the same land at its lushest; and the inspector of one of them.
-TEST_F(Screenshots, DietsOnBareAndLushLand) {
+// then on the same land at its lushest and on high sand; and the inspector of
+// one of them.
+void ShootTheCast(Album& album, const std::string& dataFolder) {
+  HeadlessPlatform platform;
+  SceneWorld scene;
+  World& world = *scene.store;
+  if (!StartLivedInWorld(platform, world, dataFolder)) return;
+
   // An all-land block of 7 x 7 cells away from the world's edge.
   int blockX = 0, blockY = 0;
   for (int cx = 10; cx < 240 && blockX == 0; ++cx) {
@@ -198,7 +182,6 @@ TEST_F(Screenshots, DietsOnBareAndLushLand) {
       }
     }
   }
-  ASSERT_GT(blockX, 0);
   for (int n = 1; n <= 16; ++n) {
     if (BugLive(world, n)) ChainRemove(world, n);  // these slots take the cast below
   }
@@ -257,7 +240,7 @@ TEST_F(Screenshots, DietsOnBareAndLushLand) {
     RunCensus(world);
     Plat().mouse.SetPosition(2 * 300, 190);  // the pointer out of the way
     DrawViewport(left + 82, top + 82);
-    Shot(ground.name);
+    album.Take(platform, ground.name);
   }
   for (int i = 0; i < 7; ++i) {
     for (int j = 0; j < 7; ++j) {
@@ -272,7 +255,6 @@ TEST_F(Screenshots, DietsOnBareAndLushLand) {
   ++world.TickCount;
   RunCensus(world);
   DrawViewport(left + 82, top + 82);
-  Shot("inspector");
+  album.Take(platform, "inspector");
+  InstallPlatform(nullptr);
 }
-
-}  // namespace

@@ -9,7 +9,7 @@
 set(LARVIUM_LEFT_OUT_SOURCES "/(png_writer|population_chart|run_plot)\\.cpp$")
 
 add_library(PkgConfig::PNG INTERFACE IMPORTED)
-add_library(PkgConfig::CAIRO INTERFACE IMPORTED)
+add_library(larvium_cairo INTERFACE)
 
 set(larvium_web_headers ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${larvium_web_headers})

@@ -29,16 +29,18 @@ count plain "$ticks" &
 count summary "$ticks" --summary summary.json &
 count every100 "$ticks" --summary summary.json --stats s.csv --stats-every 100 --genes g.csv &
 count every1 "$ticks" --summary summary.json --stats s.csv --stats-every 1 --genes g.csv &
+count lives100 "$ticks" --lineage l.csv --gene-counts gc.csv --stats-every 100 &
+count tree "$ticks" --tree t.nwk &
 wait
 
 python3 - "$work" "$ticks" <<'PY'
 import sys
 work, ticks = sys.argv[1], int(sys.argv[2])
 c = {n: int(open(f"{work}/{n}/count.txt").read()) for n in
-     ("startup", "plain", "summary", "every100", "every1")}
+     ("startup", "plain", "summary", "every100", "every1", "lives100", "tree")}
 base = c["plain"] - c["startup"]
 print(f"{ticks} ticks from a new world; instructions of the main loop (start-up taken out):")
-for name in ("plain", "summary", "every100", "every1"):
+for name in ("plain", "summary", "every100", "every1", "lives100", "tree"):
     loop = c[name] - c["startup"]
     print(f"  {name:9s} {loop:15,d}  {loop / ticks:10,.0f} a tick  {100 * (loop - base) / base:+6.2f}%")
 PY

@@ -105,7 +105,7 @@ larvium() {
     xdotool key --window "$win" y 2>/dev/null || true
     sleep 0.5
   done
-  if [[ $3 != title ]] && (($(wc -l <"$dir/stats.csv" 2>/dev/null || echo 0) < 2)); then
+  if [[ $3 != title ]] && (($(csv_lines "$dir/stats.csv") < 2)); then
     echo "window_cpu: $1 ran no tick" >&2
     exit 1
   fi

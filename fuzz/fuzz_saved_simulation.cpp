@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "files/saved_simulation.h"
 #include "platform/headless/headless_platform.h"
@@ -30,7 +31,7 @@ bool InRange(int v, int low, int high) {
   return v >= low && v <= high;
 }
 
-bool StateConsistent(world, view) {
+bool StateConsistent(const World& world, const SavedView& view) {
   if (!InRange(view.TrackedBug, 0, kMaxBugs) || view.ViewMode > 2 || view.WatchTimeScale > 1)
     return false;
   int live = 0;
@@ -59,11 +60,23 @@ bool StateConsistent(world, view) {
   return chained == live;
 }
 
+// The fuzzer's one world, on the heap (it is large), and the program's world.
+World& TheWorld() {
+  static const std::unique_ptr<World> world = [] {
+    auto made = std::make_unique<World>();
+    SetProgramWorld(made.get());
+    return made;
+  }();
+  return *world;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Machine();
   ResetShellState();
+  World& world = TheWorld();
+  SavedView view;
   ResetWorld(world);
   world.Census = CensusState{};
   ResetSavedSimulationState();

@@ -1,10 +1,12 @@
 // larvium-sweep gather OUT
-// Reads every finished run and writes OUT/summary.csv, OUT/populations.png
-// and OUT/unfinished.csv, and lists the runs that failed or are missing (exit
-// code 1 when there are any).
+// Reads every finished run and writes OUT/summary.csv, OUT/populations.png,
+// OUT/unfinished.csv, OUT/timeseries.csv and OUT/replicates.csv (and, when
+// the plan asked for gene statistics, OUT/genes.csv and OUT/genes.png), and
+// lists the runs that failed or are missing (exit code 1 when there are any).
 #include <iostream>
 
 #include "gather_chart.h"
+#include "gather_series.h"
 #include "gather_tables.h"
 #include "sweep_files.h"
 #include "sweep_folder.h"
@@ -45,14 +47,29 @@ int GatherVerb(const Args& args) {
   std::vector<RunOutcome> outcomes = InspectRuns(plan);
   if (!WriteOutputFile(plan.out + "/summary.csv", SummaryCsv(plan, outcomes), &error) ||
       !WriteOutputFile(plan.out + "/unfinished.csv", UnfinishedCsv(plan, outcomes), &error) ||
-      !WritePopulationSheet(plan, outcomes, plan.out + "/populations.png", &error)) {
+      !WritePopulationSheet(plan, outcomes, plan.out + "/populations.png", &error) ||
+      !WriteOutputFile(plan.out + "/timeseries.csv", LongTable(plan, outcomes, "stats.csv"),
+                       &error) ||
+      !WriteOutputFile(plan.out + "/replicates.csv", ReplicatesCsv(plan, outcomes), &error)) {
     SweepError(error);
     return 1;
   }
+  std::string wrote =
+      "summary.csv, unfinished.csv, populations.png, timeseries.csv and "
+      "replicates.csv";
+  if (plan.genes) {
+    if (!WriteOutputFile(plan.out + "/genes.csv", LongTable(plan, outcomes, "genes.csv"), &error) ||
+        !WriteGeneSheet(plan, outcomes, plan.out + "/genes.png", &error)) {
+      SweepError(error);
+      return 1;
+    }
+    wrote =
+        "summary.csv, unfinished.csv, populations.png, timeseries.csv, replicates.csv, "
+        "genes.csv and genes.png";
+  }
   std::cout << UnfinishedLines(plan, outcomes);
   const RunCounts counts = CountOutcomes(outcomes);
-  std::cout << CountsLine(counts) << "; wrote summary.csv, unfinished.csv and "
-            << "populations.png in " << plan.out << "\n";
+  std::cout << CountsLine(counts) << "; wrote " << wrote << " in " << plan.out << "\n";
   // A script that gathers must notice a sweep that is not whole.
   if (counts.failed + counts.missing > 0) {
     SweepError("gather: " + std::to_string(counts.failed) + " failed and " +

@@ -1,5 +1,6 @@
 #include "plan.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -116,13 +117,9 @@ bool ParseSweepSetting(const std::string& text, SweepSetting* setting, std::stri
     return false;
   }
   SweepSetting result{name, {}};
-  for (const std::string& value : Split(text.substr(eq + 1), ',')) {
-    if (!IsIntegerText(value)) {
-      *error = "bad value '" + value + "' for " + name + " (a whole number)";
-      return false;
-    }
+  const auto add = [&](long value) {
     // Kept as larvium's summary writes it ("05" and "-0" would never match).
-    std::string canonical = std::to_string(std::stol(value));
+    std::string canonical = std::to_string(value);
     for (const std::string& earlier : result.values) {
       if (earlier == canonical) {
         *error = "value " + canonical + " of " + name + " is listed twice";
@@ -130,6 +127,33 @@ bool ParseSweepSetting(const std::string& text, SweepSetting* setting, std::stri
       }
     }
     result.values.push_back(canonical);
+    return true;
+  };
+  for (const std::string& value : Split(text.substr(eq + 1), ',')) {
+    const std::vector<std::string> range = Split(value, ':');
+    if (range.size() == 3) {
+      if (!IsIntegerText(range[0]) || !IsIntegerText(range[1]) || !IsIntegerText(range[2]) ||
+          std::stol(range[2]) <= 0 || std::stol(range[1]) < std::stol(range[0])) {
+        *error = "bad range '" + value + "' for " + name +
+                 " (FIRST:LAST:STEP, whole numbers, LAST not below FIRST, STEP from 1)";
+        return false;
+      }
+      const long first = std::stol(range[0]), last = std::stol(range[1]),
+                 step = std::stol(range[2]);
+      if ((last - first) / step >= static_cast<long>(kMaxSweepRuns)) {
+        *error = "the range '" + value + "' for " + name + " has too many values";
+        return false;
+      }
+      for (long v = first; v <= last; v += step) {
+        if (!add(v)) return false;
+      }
+      continue;
+    }
+    if (!IsIntegerText(value)) {
+      *error = "bad value '" + value + "' for " + name + " (a whole number or FIRST:LAST:STEP)";
+      return false;
+    }
+    if (!add(std::stol(value))) return false;
   }
   if (result.values.empty()) {
     *error = "no values for " + name + " (use NAME=V1,V2,...)";
@@ -190,13 +214,30 @@ std::string JobLine(const SweepPlan& plan, const SweepRun& run) {
   // rather than write into the same files.
   std::string line = "cd " + ShellQuote(RunFolder(plan, run)) +
                      " || exit 1; exec 9>>.run-lock && flock 9 || exit 1; "
-                     "rm -f summary.json exit-code; " +
-                     ShellQuote(plan.larvium) + " --headless --new --seed " +
-                     std::to_string(run.seed) + " --ticks " + std::to_string(plan.ticks);
+                     "rm -f summary.json exit-code; ";
+  const std::string fresh = "--headless --new --seed " + std::to_string(run.seed) + " --ticks " +
+                            std::to_string(plan.ticks);
+  if (plan.autosaveMinutes > 0) {
+    // A world saved by an earlier attempt goes on from its save, its outputs
+    // cut back to the save's tick (larvium --resume-outputs).
+    line += "if [ -f Larvium.SIM ]; then start='--headless --continue --to-tick " +
+            std::to_string(plan.ticks) + "'; else start='" + fresh + "'; fi; " +
+            ShellQuote(plan.larvium) + " $start";
+  } else {
+    line += ShellQuote(plan.larvium) + " " + fresh;
+  }
   for (const auto& [name, value] : run.settings) line += " --set " + ShellQuote(name + "=" + value);
   line += " --stats stats.csv";
   if (plan.statsEvery > 0) line += " --stats-every " + std::to_string(plan.statsEvery);
   if (plan.genes) line += " --genes genes.csv";
+  if (plan.lineage) line += " --lineage lineage.csv";
+  if (plan.geneCounts) line += " --gene-counts gene-counts.csv";
+  if (plan.tree) line += " --tree tree.nwk";
+  if (plan.autosaveMinutes > 0) {
+    char minutes[32];
+    std::snprintf(minutes, sizeof minutes, "%g", plan.autosaveMinutes);
+    line += " --resume-outputs --autosave " + std::string(minutes);
+  }
   line +=
       " --summary summary.json </dev/null >larvium.log 2>&1; code=$?; echo $code >exit-code; "
       "exit $code";
@@ -221,6 +262,10 @@ std::string PlanJson(const SweepPlan& plan) {
   j["settings"] = settings;
   j["stats_every"] = plan.statsEvery;
   j["genes"] = plan.genes;
+  j["lineage"] = plan.lineage;
+  j["gene_counts"] = plan.geneCounts;
+  j["tree"] = plan.tree;
+  j["autosave_minutes"] = plan.autosaveMinutes;
   Json runs = Json::array();
   for (const SweepRun& r : plan.runs) {
     Json values = Json::object();
@@ -258,6 +303,11 @@ bool ParsePlanJson(const std::string& text, SweepPlan* plan, std::string* error)
     }
     p.statsEvery = j.at("stats_every").get<uint64_t>();
     p.genes = j.at("genes").get<bool>();
+    // Plans made before these outputs existed ask for none of them.
+    p.lineage = j.value("lineage", false);
+    p.geneCounts = j.value("gene_counts", false);
+    p.tree = j.value("tree", false);
+    p.autosaveMinutes = j.value("autosave_minutes", 0.0);
     if (!FitsOnOneLine(p.out) || !FitsOnOneLine(p.larvium) || p.out.empty() || p.out[0] != '/') {
       *error = "bad folder or program path in the plan";
       return false;
@@ -280,6 +330,64 @@ bool ParsePlanJson(const std::string& text, SweepPlan* plan, std::string* error)
     return true;
   } catch (const Json::exception&) {
     *error = "the plan is damaged (a field is missing or of the wrong kind)";
+    return false;
+  }
+}
+
+bool ParsePlanRequest(const std::string& text, SweepPlan* plan, std::string* error) {
+  const Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    *error = "not a plan (a JSON object is expected)";
+    return false;
+  }
+  try {
+    SweepPlan p;
+    if (j.contains("ticks")) p.ticks = j.at("ticks").get<uint64_t>();
+    if (j.contains("seeds")) {
+      const Json& seeds = j.at("seeds");
+      if (seeds.is_string()) {
+        if (!ParseSeedList(seeds.get<std::string>(), &p.seeds, error)) return false;
+      } else {
+        std::string list;
+        for (const Json& s : seeds) {
+          if (!list.empty()) list.push_back(',');
+          list.append(std::to_string(s.get<uint64_t>()));
+        }
+        if (!ParseSeedList(list, &p.seeds, error)) return false;
+      }
+    }
+    if (j.contains("settings")) {
+      for (const auto& [name, values] : j.at("settings").items()) {
+        std::string joined = name + "=";
+        if (values.is_string()) {
+          joined += values.get<std::string>();
+        } else {
+          bool first = true;
+          for (const Json& v : values) {
+            if (!first) joined.push_back(',');
+            first = false;
+            joined.append(v.is_string() ? v.get<std::string>() : v.dump());
+          }
+        }
+        SweepSetting setting;
+        if (!ParseSweepSetting(joined, &setting, error)) return false;
+        p.settings.push_back(setting);
+      }
+    }
+    p.statsEvery = j.value("stats_every", uint64_t{0});
+    p.genes = j.value("genes", false);
+    p.lineage = j.value("lineage", false);
+    p.geneCounts = j.value("gene_counts", false);
+    p.tree = j.value("tree", false);
+    p.autosaveMinutes = j.value("autosave_minutes", 0.0);
+    if (p.autosaveMinutes < 0) {
+      *error = "autosave_minutes below 0";
+      return false;
+    }
+    *plan = std::move(p);
+    return true;
+  } catch (const Json::exception&) {
+    *error = "a field of the plan is of the wrong kind";
     return false;
   }
 }

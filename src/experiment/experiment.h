@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "experiment/gene_record.h"
+#include "experiment/genealogy.h"
 #include "experiment/population_record.h"
 #include "experiment/progress_line.h"
 #include "experiment/run_summary.h"
@@ -19,21 +21,32 @@
 struct ExperimentOptions {
   uint64_t statsEvery = 1;  // a --stats and --genes line every so many ticks, and the last
   std::string statsPath, genesPath, summaryPath, plotPath;
+  std::string lineagePath, treePath, geneCountsPath, genePlotPath;
+  // The CSV files, summary and plot go on from the run that saved a
+  // continued world (output_resume.h, resume_record.h), and every save keeps
+  // what a run continuing it needs for that.
+  bool resumeOutputs = false;
   bool progress = false;                   // draw the progress line on standard error
   std::optional<uint64_t> ticksRequested;  // --ticks, for the progress line and the summary
+  std::optional<uint64_t> toTick;          // --to-tick: as many ticks as reach it
 };
 
 struct ExperimentState {
   ExperimentOptions options;
-  OutputStream stats, genes;
+  OutputStream stats, genes, lineage, geneCounts;
   bool running = false;
   bool loopStarted = false;  // the main loop ran (or was about to run) its ticks
   uint64_t ticksRun = 0;
-  int64_t firstTick = 0;  // TickCount when the main loop started
-  int64_t lastTick = 0;   // TickCount of the last tick run, as the world counts it
+  uint64_t ticksBefore = 0;    // of the runs this one resumes
+  std::string lastRecordLine;  // the resume record of the last save
+  int64_t firstTick = 0;       // TickCount when the main loop started
+  int64_t lastTick = 0;        // TickCount of the last tick run, as the world counts it
   bool lastTickWritten = true;
   SeriesCounts lastCounts{};
   PopulationRecord record;
+  GeneRecord geneRecord;   // for --gene-plot
+  Genealogy tree;          // for --tree
+  LifeLedger livesBefore;  // the world's hatches and deaths when the run started
   ProgressLine progress;
   std::chrono::steady_clock::time_point started;
   std::chrono::steady_clock::time_point lastFlush;
@@ -50,16 +63,26 @@ void ResetExperiment();
 // when it is finished); on failure a one-line message and nothing left open.
 bool OpenExperimentOutputs(const ExperimentOptions& options, std::string* error);
 
+// Hands what the files hold so far to the system, so that a save made now
+// finds every line up to its tick on disk however the process ends.
+void FlushExperimentOutputs();
+// The world is about to be saved (an autosave): with resumable outputs, what
+// a run continuing it will take up is written beside it first.
+void NoteExperimentSaving(const World& world);
+
 // The main loop is about to run its first tick on the world as it stands.
-void StartExperimentRun(const World& world);
+// These read the world and take from its lineage's ledger the births and
+// deaths since the statistics' last line (the only thing they write, which
+// no rule reads).
+void StartExperimentRun(World& world);
 // After each tick's census.
-void RecordExperimentTick(const World& world);
+void RecordExperimentTick(World& world);
 // The main loop has ended: stops the clock, writes the last tick's lines if
 // the rhythm skipped them and clears the progress line.
-void EndExperimentRun(const World& world);
+void EndExperimentRun(World& world);
 // Finishes the CSV files and writes the summary and the plot (each complete
 // or not at all).  Returns false with one line per failed output in `errors`.
-bool FinishExperimentOutputs(const World& world, uint64_t seed, const RunEnding& ending,
+bool FinishExperimentOutputs(World& world, uint64_t seed, const RunEnding& ending,
                              std::string* errors);
 // A run that ended early (a fatal error once the main loop ran) keeps the CSV
 // lines it wrote and has no summary or plot; before the main loop, nothing is

@@ -134,7 +134,8 @@ std::string GenesCsvHeader() {
     header += std::string(",") + gene + "_mean," + gene + "_sd";
   }
   return header +
-         ",male_share,speed_mean,vision_range_mean,max_energy_mean,maturation_mean,age_mean\n";
+         ",male_share,speed_mean,vision_range_mean,max_energy_mean,maturation_mean,age_mean,births,"
+         "deaths\n";
 }
 
 std::string GenesCsvLines(int64_t tick, const DietGeneStats stats[4]) {
@@ -154,6 +155,7 @@ std::string GenesCsvLines(int64_t tick, const DietGeneStats stats[4]) {
         AppendNumber(line, v);
       }
     }
+    line += "," + std::to_string(s.births) + "," + std::to_string(s.deaths);
     lines += line + "\n";
   }
   return lines;

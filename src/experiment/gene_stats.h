@@ -12,6 +12,9 @@ struct DietGeneStats {
   double geneMean[6] = {}, geneSd[6] = {};  // STR, CON, DEX, INT, SPD, VIS
   double maleShare = 0;
   double speedMean = 0, visionRangeMean = 0, maxEnergyMean = 0, maturationMean = 0, ageMean = 0;
+  // Not counted from the table: the hatches and deaths since the previous
+  // line, which the caller fills in.
+  uint32_t births = 0, deaths = 0;
 };
 
 // Over the live bugs of the table, by Diet code.  The standard deviation is

@@ -131,7 +131,7 @@ void DrawLine(cairo_t* cr, const Plot& plot, const ChartSeries& s, double lineWi
     }
   }
   SetColour(cr, s.rgb);
-  cairo_set_line_width(cr, lineWidth);
+  cairo_set_line_width(cr, lineWidth * s.widthScale);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cr);
@@ -243,7 +243,8 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   cairo_paint(cr);
 
   // Everything is sized from one font size that follows the frame.
-  const double font = std::clamp(std::min(frame.width / 64, frame.height / 26), 7.0, 16.0);
+  const double font =
+      std::clamp(std::min(frame.width / 64, frame.height / 26), 7.0, 16.0) * frame.fontScale;
   const double gap = font * 0.6;
 
   Range xs, ys;
@@ -256,14 +257,20 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   }
   if (xs.empty) xs.Add(0);
   if (xs.hi <= xs.lo) xs.hi = xs.lo + 1;
-  const std::vector<double> marks =
-      CountMarks(ys.hi, frame.logarithmic, std::max(2, int(frame.height / 70)));
+  std::vector<double> marks;
+  if (frame.fixedY) {
+    for (double v = frame.yLow; v <= frame.yHigh + frame.yStep / 2; v += frame.yStep) {
+      marks.push_back(v);
+    }
+  } else {
+    marks = CountMarks(ys.hi, frame.logarithmic, std::max(2, int(frame.height / 70)));
+  }
 
   // The margins: the widest count label on the left, the title above, two
   // label lines and the axis name below.
   SetFont(cr, font, false);
   double labelWidth = 0;
-  for (double v : marks) labelWidth = std::max(labelWidth, TextWidth(cr, Trimmed(v, 0)));
+  for (double v : marks) labelWidth = std::max(labelWidth, TextWidth(cr, Trimmed(v, 2)));
   SetFont(cr, font * 1.15, true);
   const std::vector<std::string> titleLines =
       frame.title.empty() ? std::vector<std::string>{}
@@ -289,8 +296,8 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   plot.x0 = xs.lo;
   plot.x1 = xs.hi;
   plot.logarithmic = frame.logarithmic;
-  plot.y0 = 0;
-  plot.y1 = frame.logarithmic ? std::log10(1 + marks.back()) : marks.back();
+  plot.y0 = frame.fixedY ? frame.yLow : 0;
+  plot.y1 = frame.logarithmic && !frame.fixedY ? std::log10(1 + marks.back()) : marks.back();
 
   SetFont(cr, font * 1.15, true);
   SetColour(cr, kTitleText);
@@ -316,7 +323,7 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
     cairo_line_to(cr, plot.left + plot.width, y);
     cairo_stroke(cr);
     SetColour(cr, kAxisText);
-    Text(cr, plot.left - gap, y + font * 0.36, Trimmed(v, 0), 1);
+    Text(cr, plot.left - gap, y + font * 0.36, Trimmed(v, 2), 1);
   }
   const double below = plot.top + plot.height;
   for (double v = std::ceil(xs.lo / xStep) * xStep; v <= xs.hi + xStep * 1e-9; v += xStep) {
@@ -331,12 +338,12 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
   }
   SetFont(cr, font * 0.9, false);
   Text(cr, plot.left + plot.width / 2, below + font * 3.6, kChartTimeAxisName, 0.5);
-  const char* countAxis = frame.logarithmic ? "bugs (logarithmic)" : "bugs";
+  const std::string countAxis = frame.logarithmic ? frame.yName + " (logarithmic)" : frame.yName;
   cairo_save(cr);
   cairo_move_to(cr, frame.left + gap + font * 0.9, plot.top + plot.height / 2);
   cairo_rotate(cr, -M_PI / 2);
   cairo_rel_move_to(cr, -TextWidth(cr, countAxis) / 2, 0);
-  cairo_show_text(cr, countAxis);
+  cairo_show_text(cr, countAxis.c_str());
   cairo_restore(cr);
 
   // The data, inside the plot area but for half a line's width at every

@@ -15,14 +15,21 @@ struct ChartSeries {
   uint32_t rgb;                   // 0xRRGGBB
   std::vector<double> x, y;       // x in ticks; a non-finite y breaks the line
   std::vector<double> low, high;  // empty: no band; else a shaded band between them
+  double widthScale = 1;          // of the line, on the width that follows the frame
 };
 
 struct ChartFrame {
-  double left, top, width, height;  // in the surface's user units
-  std::string title;                // empty: no title; a long one wraps onto more lines
+  double left = 0, top = 0, width = 0, height = 0;  // in the surface's user units
+  std::string title;  // empty: no title; a long one wraps onto more lines
   bool legend = true;
-  bool logarithmic = false;  // counts on a log(1 + n) axis, so that a diet of 5 reads
-  std::string note;          // said after the legend's items ("mean of 8 seeds; ...")
+  bool logarithmic = false;    // counts on a log(1 + n) axis, so that a diet of 5 reads
+  std::string note;            // said after the legend's items ("mean of 8 seeds; ...")
+  std::string yName = "bugs";  // the value axis's name
+  // A value axis from yLow to yHigh in steps of yStep (gene values), in place
+  // of one of counts from 0 to the data's greatest.
+  bool fixedY = false;
+  double yLow = 0, yHigh = 0, yStep = 1;
+  double fontScale = 1;  // on the size that follows the frame
 };
 
 // Draws the chart inside the frame only (it clips to it and restores the

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "experiment/gene_stats.h"
+#include "experiment/lineage_csv.h"
 #include "experiment/settings.h"
 
 namespace {
@@ -55,5 +57,20 @@ std::string RunSummaryJson(const RunSummaryInput& input) {
   const PopulationRecord& record = input.record ? *input.record : kEmpty;
   for (int s = 0; s < kRecordSeriesCount; ++s) populations[kSeriesNames[s]] = SeriesJson(record, s);
   j["populations"] = populations;
+  if (input.lives) {
+    // By diet in the statistics file's order.
+    ordered_json lives = ordered_json::object();
+    for (int diet : {kHerbivore, kCarnivore, kOmnivore, kAbnormal}) {
+      ordered_json deaths = ordered_json::object();
+      uint64_t all = 0;
+      for (int c = 0; c < kDeathCauses; ++c) {
+        deaths[DeathCauseName(static_cast<DeathCause>(c))] = input.lives->deaths[diet][c];
+        all += input.lives->deaths[diet][c];
+      }
+      deaths["all"] = all;
+      lives[DietName(diet)] = {{"births", input.lives->births[diet]}, {"deaths", deaths}};
+    }
+    j["lives"] = lives;
+  }
   return j.dump(2) + "\n";
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "experiment/population_record.h"
+#include "sim/lineage.h"
 #include "sim/world.h"
 
 // How the main loop ended, as the summary names it: "ticks" (the --ticks
@@ -28,6 +29,8 @@ struct RunSummaryInput {
   RunEnding ending;
   double wallSeconds = 0;
   const PopulationRecord* record = nullptr;
+  // Hatches and deaths by cause over the run, by Diet code (null: none).
+  const LifeLedger* lives = nullptr;
 };
 
 // The JSON text, pretty-printed, ending in a line end.

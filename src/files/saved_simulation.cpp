@@ -87,6 +87,11 @@ LoadStatus LoadOpenContainer(World& world, SavedView& view, Container& c, const 
   uint8_t version[kSavedVersionBytes] = {};
   const bool versioned = LookUpBlock(c, kSavedBlockNames[kVersionBlock]).found;
   if (versioned) LoadBlock(c, kSavedBlockNames[kVersionBlock], version, kSavedVersionBytes);
+  std::vector<uint8_t> run;
+  if (LookUpBlock(c, kRunBlockName).found) {
+    run.assign(kRunBlockBytes, 0);
+    run.resize(LoadBlock(c, kRunBlockName, run.data(), kRunBlockBytes));
+  }
   CloseContainer(c);
   if (found == 0 && !versioned) {
     report->lines.push_back(Quoted(name) + " holds no saved simulation.");
@@ -104,7 +109,12 @@ LoadStatus LoadOpenContainer(World& world, SavedView& view, Container& c, const 
   DecodeSavedState(world, view, image->state);
   std::memcpy(SavedSim.SavedVersion, version, kSavedVersionBytes);
   RepairLoadedSimulation(world, view, report);
-  RebuildCellIndex(world);
+  const bool runKnown = DecodeRunBlock(world, run.data(), run.size(), &SavedSim.run);
+  // Chains saved with the run's own block are those the next tick would
+  // have walked: kept, since a rebuild orders each chain afresh, and which
+  // of two bugs at one distance a bug sees first follows that order.
+  SavedSim.chainsAsSaved = runKnown && SavedSim.run.hasGenerator && CellIndexMatchesBugs(world);
+  if (!SavedSim.chainsAsSaved) RebuildCellIndex(world);
   return LoadStatus::kLoaded;
 }
 

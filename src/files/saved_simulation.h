@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "files/run_block.h"
 #include "sim/world.h"
 
 constexpr const char* kSavedSimulationFile = "Larvium.SIM";
@@ -23,7 +24,11 @@ constexpr int kSavedDirectoryEntries = 16;
 constexpr size_t kSavedStateBytes = 6144;   // SavedStateBlock
 constexpr size_t kSavedVersionBytes = 256;  // SavedVersion
 constexpr size_t kBugTableBytes = 64016;    // 4001 records of 16 bytes
-constexpr size_t kSavedFileBytes = 269762;  // a file written by this program
+// The seven blocks of the saved layout end at 269762; Larvium's own block
+// follows them.
+constexpr size_t kSavedLayoutBytes = 269762;
+constexpr size_t kSavedFileBytes =
+    kSavedLayoutBytes + kRunBlockBytes;  // a file written by this program
 
 // The seven block names, in the order they are saved and loaded.
 extern const char* const kSavedBlockNames[7];
@@ -32,6 +37,11 @@ extern const char* const kSavedBlockNames[7];
 // length-prefixed text and zeros after it.
 struct SavedSimulationState {
   uint8_t SavedVersion[kSavedVersionBytes] = {};
+  // The block of Larvium's own in the last file loaded, and whether the
+  // loader kept the file's cell chains (sound, and saved with that block)
+  // instead of rebuilding them.
+  LoadedRunBlock run;
+  bool chainsAsSaved = false;
 };
 
 extern SavedSimulationState SavedSim;

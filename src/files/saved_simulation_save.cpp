@@ -22,6 +22,7 @@ struct SavedBlocks {
   uint8_t bugs[kBugTableBytes];
   uint8_t bugExt[kBugTableBytes];
   uint8_t state[kSavedStateBytes];
+  uint8_t run[kRunBlockBytes];
 };
 
 std::string Cause(int code) {
@@ -58,7 +59,9 @@ bool WriteBlocks(World& world, Container& c, const SavedBlocks& b) {
     SaveBlock(c, kSavedBlockNames[i], blocks[i].data, static_cast<uint16_t>(blocks[i].size));
     if (ContainerStatus != kContainerOk || c.writeFailed) return false;
   }
-  return true;
+  // After the saved layout's seven, which keep their places.
+  SaveBlock(c, kRunBlockName, b.run, static_cast<uint16_t>(kRunBlockBytes));
+  return ContainerStatus == kContainerOk && !c.writeFailed;
 }
 
 // The step of writing the temporary file that failed, and its errno.
@@ -133,6 +136,7 @@ bool SaveSimulationAs(World& world, const SavedView& view, const std::string& pa
   EncodeBugTable(world, blocks->bugs);
   EncodeBugExtTable(world, blocks->bugExt);
   EncodeSavedState(world, view, blocks->state);
+  EncodeRunBlock(world, blocks->run);
 
   std::string temp;
   const int fd = CreateTempBeside(target, &temp);

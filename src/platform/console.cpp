@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -90,7 +91,9 @@ void Platform::ConsoleWrite(std::string_view text) {
   WriteAll(STDOUT_FILENO, text);
 }
 
-void Platform::ErrorWrite(std::string_view text) { WriteAll(STDERR_FILENO, text); }
+void Platform::ErrorWrite(std::string_view text) {
+  WriteAll(STDERR_FILENO, text);
+}
 
 void Platform::EndConsoleLine() {
   if (!consoleLineOpen_) return;
@@ -113,7 +116,34 @@ void Platform::SetConsoleColour(int colour) {
   WriteAll(STDOUT_FILENO, code);
 }
 
+void Platform::ShowMessageBox(std::string_view, std::string_view text) {
+  ErrorWrite(text);
+  if (!text.empty() && text.back() != '\n') ErrorWrite("\n");
+}
+
+bool Platform::ConsoleInputEndsAtOnce() {
+  if (consoleInputRead_ || ::isatty(STDIN_FILENO)) return false;
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&in, 1, 0) <= 0) return false;  // nothing yet: it may still come
+  unsigned char c = 0;
+  ssize_t n = 0;
+  do {
+    n = ::read(STDIN_FILENO, &c, 1);
+  } while (n < 0 && errno == EINTR);
+  consoleInputRead_ = true;
+  if (n == 1) {
+    consoleByteKept_ = c;
+    return false;
+  }
+  return n == 0;
+}
+
 int Platform::ConsoleReadKey() {
+  if (consoleByteKept_ >= 0) {
+    const int kept = std::exchange(consoleByteKept_, -1);
+    return kept == '\n' || kept == '\r' ? kKeyEnter : kept;
+  }
+  consoleInputRead_ = true;
   unsigned char c = 0;
   if (::isatty(STDIN_FILENO)) {
     termios saved{};

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -174,6 +175,44 @@ bool OutputStream::Open(const std::string& path, std::string* error) {
   }
   // A large buffer: with a line every tick the file is written to the system
   // in big pieces.
+  std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+  failed_ = false;
+  failure_ = 0;
+  return true;
+}
+
+bool OutputStream::OpenToGoOn(const std::string& path,
+                              const std::function<size_t(const std::string& text)>& keep,
+                              std::string* error) {
+  Abandon();
+  const OutputPlace place = InspectOutput(path);
+  *error = RefusalOf(path, place);
+  if (!error->empty()) return false;
+  if (place.kind == OutputKind::kDirect) return Open(path, error);
+  path_ = path;
+  target_ = writing_ = place.target;
+  direct_ = true;  // committed where it stands, without a rename
+  const int fd = ::open(target_.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  std::string text;
+  if (fd >= 0) {
+    char buffer[1 << 16];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, got);
+  }
+  const size_t kept = fd >= 0 ? std::min(keep(text), text.size()) : 0;
+  if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(kept)) != 0 || ::lseek(fd, 0, SEEK_END) < 0) {
+    *error = "cannot write " + path + ": " + Reason(errno);
+    if (fd >= 0) ::close(fd);
+    writing_.clear();
+    return false;
+  }
+  file_ = ::fdopen(fd, "w");
+  if (file_ == nullptr) {
+    *error = "cannot write " + path + ": " + Reason(errno);
+    ::close(fd);
+    writing_.clear();
+    return false;
+  }
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
   failed_ = false;
   failure_ = 0;

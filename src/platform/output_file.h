@@ -16,6 +16,7 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,14 @@ class OutputStream {
   ~OutputStream() { Abandon(); }
 
   bool Open(const std::string& path, std::string* error);
+  // An output that goes on where the file at the path stands (the CSV files
+  // of a run that resumes another): the same policy for what may be written,
+  // but the lines go straight into the file after the part of it that keep
+  // says to keep (given the file's text; the rest goes), so that a run ended
+  // any way, even killed, leaves the file as far as it got.  A device or FIFO
+  // is written as Open writes it.
+  bool OpenToGoOn(const std::string& path,
+                  const std::function<size_t(const std::string& text)>& keep, std::string* error);
   bool IsOpen() const { return file_ != nullptr; }
   // Buffered; a failure is remembered and reported by Commit.
   void Write(std::string_view text);

@@ -110,6 +110,11 @@ class Platform {
   // Ends the console line when the last text left it open ("Loading..."), so
   // that what follows, on either stream, starts a line of its own.
   void EndConsoleLine();
+  // A message that must be seen even where nobody reads standard error (a
+  // program started from a desktop menu): a backend with a window system
+  // shows it in a box of its own.  By default it is written to standard
+  // error.
+  virtual void ShowMessageBox(std::string_view title, std::string_view text);
 
   // --- the saved world, where files outlive the program only when kept ---
   // Called after every save: a backend whose files live in memory (the page,
@@ -155,8 +160,15 @@ class Platform {
  protected:
   // Every console write goes through this, so EndConsoleLine knows the line.
   void NoteConsoleText(std::string_view text);
+  // True when there is no terminal to ask on: standard input is not a
+  // terminal and, before anything has been read from it, is found at its end
+  // at once (as a desktop launcher leaves it).  A byte found instead is kept
+  // for the next ConsoleReadKey.
+  bool ConsoleInputEndsAtOnce();
   volatile bool quitRequested_ = false;
   bool consoleLineOpen_ = false;
+  bool consoleInputRead_ = false;  // something was read from standard input
+  int consoleByteKept_ = -1;       // read by ConsoleInputEndsAtOnce, not yet answered
 };
 
 // Gives a closed standard input, output or error a placeholder, so that no

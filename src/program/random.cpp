@@ -37,3 +37,12 @@ void SetFixedSeed(uint64_t seed) {
 void ClearFixedSeed() {
   gHaveFixedSeed = false;
 }
+
+bool HaveFixedSeed() {
+  return gHaveFixedSeed;
+}
+
+void RestoreRandomState(RandomState& state, uint64_t counter, uint64_t seed) {
+  state.counter = counter;
+  gStartSeed = seed;
+}

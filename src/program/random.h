@@ -31,6 +31,10 @@ void SeedRandom(RandomState& state);
 uint64_t StartSeed();
 // Set by the command line's --seed: SeedRandom then uses it.
 void SetFixedSeed(uint64_t seed);
+bool HaveFixedSeed();
+// Takes up a saved generator state where it stopped; seed is the one its
+// sequence began from (StartSeed then names it).
+void RestoreRandomState(RandomState& state, uint64_t counter, uint64_t seed);
 void ClearFixedSeed();
 
 constexpr uint64_t kRandomIncrement = 0xA0761D6478BD642Full;

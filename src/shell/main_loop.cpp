@@ -24,7 +24,8 @@ void DrawIdleCounter() {
 }
 
 bool TickLimitReached() {
-  return Run.tickLimit && Run.ticksRun >= *Run.tickLimit;
+  return (Run.tickLimit && Run.ticksRun >= *Run.tickLimit) ||
+         (Run.toTick && ProgramWorld().TickCount >= *Run.toTick);
 }
 
 }  // namespace
@@ -43,7 +44,10 @@ void RunSimulation() {
   Shell.IdleCount = 10;  // the first bug pass counts as having spare time
 
   SetUpViewScreen();
-  RebuildCellIndex(world);
+  // A world continued exactly keeps the chains the next tick would have
+  // walked (see TakeUpSavedGenerator).
+  if (!Run.continuedExactly) RebuildCellIndex(world);
+  Run.continuedExactly = false;
   DrawViewport(Shell.ViewX, Shell.ViewY);
   if (Shell.ViewMode == 1 && Shell.GraphicsOn) DrawLiveMap();
 

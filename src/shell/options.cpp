@@ -121,6 +121,15 @@ const OptionEntry kOptions[] = {
        c.autosaveMs = ms;
        return std::string();
      }},
+    {kRun, "--to-tick", "N", "end as quitting does once the world's tick count is N",
+     [](const std::string& v, CommandLine& c) {
+       uint64_t n = 0;
+       if (!ParseUnsigned(v, std::numeric_limits<uint32_t>::max(), &n)) {
+         return "--to-tick needs the world's tick to end at, 0 or more, not \"" + v + "\"";
+       }
+       c.toTick = n;
+       return std::string();
+     }},
     {kRun, "--help", nullptr, "show this text",
      [](const std::string&, CommandLine& c) {
        c.help = true;
@@ -165,7 +174,8 @@ const OptionEntry kOptions[] = {
        c.settings.push_back(setting);
        return std::string();
      }},
-    {kExperiment, "--stats-every", "N", "a --stats and --genes line every N ticks and at the last",
+    {kExperiment, "--stats-every", "N",
+     "--stats, --genes and --gene-counts lines every N ticks and at the last",
      [](const std::string& v, CommandLine& c) {
        uint64_t n = 0;
        if (!ParseUnsigned(v, std::numeric_limits<int32_t>::max(), &n) || n < 1) {
@@ -180,6 +190,26 @@ const OptionEntry kOptions[] = {
      [](const std::string& v, CommandLine& c) { return TakeFile("--summary", v, c.summaryPath); }},
     {kExperiment, "--plot", "FILE", "when the run ends, write a chart of its populations (PNG)",
      [](const std::string& v, CommandLine& c) { return TakeFile("--plot", v, c.plotPath); }},
+    {kExperiment, "--lineage", "FILE", "write every bug's life as CSV (the ALife phylogeny form)",
+     [](const std::string& v, CommandLine& c) { return TakeFile("--lineage", v, c.lineagePath); }},
+    {kExperiment, "--tree", "FILE",
+     "when the run ends, write the living bugs' maternal genealogy as Newick",
+     [](const std::string& v, CommandLine& c) { return TakeFile("--tree", v, c.treePath); }},
+    {kExperiment, "--gene-counts", "FILE",
+     "write how many bugs of each eating style carry each gene value, as CSV",
+     [](const std::string& v, CommandLine& c) {
+       return TakeFile("--gene-counts", v, c.geneCountsPath);
+     }},
+    {kExperiment, "--gene-plot", "FILE", "when the run ends, write a chart of the genes (PNG)",
+     [](const std::string& v, CommandLine& c) {
+       return TakeFile("--gene-plot", v, c.genePlotPath);
+     }},
+    {kExperiment, "--resume-outputs", nullptr,
+     "a continued world's CSV files, summary and plot go on from the run that saved it",
+     [](const std::string&, CommandLine& c) {
+       c.resumeOutputs = true;
+       return std::string();
+     }},
     {kExperiment, "--quiet", nullptr, "no progress line on standard error in a headless run",
      [](const std::string&, CommandLine& c) {
        c.quiet = true;
@@ -264,8 +294,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.warnings.push_back(afterMark && FindOption(name) ? "ignoring " + name + " after --"
                                                           : "ignoring unknown option " + name);
   }
-  if (line.headless && !line.ticks && !line.help && !line.version) {
-    result.error = "--headless needs --ticks N (a headless run has no one to quit it)";
+  if (line.headless && !line.ticks && !line.toTick && !line.help && !line.version) {
+    result.error =
+        "--headless needs --ticks N or --to-tick N (a headless run has no one to quit it)";
     return result;
   }
   result.ok = true;

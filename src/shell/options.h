@@ -15,7 +15,8 @@ enum class StartAnswer { kAsk, kNew, kContinue };
 struct CommandLine {
   bool headless = false;
   std::optional<uint64_t> seed;
-  std::optional<uint64_t> ticks;  // main-loop passes before quit-and-save
+  std::optional<uint64_t> ticks;   // main-loop passes before quit-and-save
+  std::optional<uint64_t> toTick;  // the world's TickCount at which to quit-and-save
   StartAnswer answer = StartAnswer::kAsk;
   std::string statsPath;
   std::string screenshotPath;
@@ -27,8 +28,10 @@ struct CommandLine {
   std::string genesPath;
   std::string summaryPath;
   std::string plotPath;
+  std::string lineagePath, treePath, geneCountsPath, genePlotPath;
   bool quiet = false;  // no progress line
-  int scale = 0;       // 0: the largest whole multiple that fits the desktop
+  bool resumeOutputs = false;
+  int scale = 0;  // 0: the largest whole multiple that fits the desktop
   bool fullscreen = false;
   bool square = false;
   bool noSound = false;

@@ -15,6 +15,7 @@
 
 struct RunControl {
   std::optional<uint64_t> tickLimit;  // main-loop passes, then quit-and-save
+  std::optional<uint64_t> toTick;     // or the world's TickCount, then quit-and-save
   uint64_t ticksRun = 0;
   StartAnswer answer = StartAnswer::kAsk;
   std::vector<std::string> programArgs;  // for the BUGTEST rule
@@ -29,6 +30,10 @@ struct RunControl {
   bool worldMade = false;              // start-up made or loaded a world
   RunEnding ending;                    // how the main loop ended, for the summary
   bool outputsFinished = false;        // the screenshot and experiment files are written
+  // A continued world that goes on exactly where it was saved: its generator
+  // was taken up and its cell chains kept, so the main loop does not rebuild
+  // them before its first tick.
+  bool continuedExactly = false;
 };
 
 extern RunControl Run;

@@ -1,14 +1,21 @@
 #include "shell/run_outputs.h"
 
+#include "experiment/resume_record.h"
 #include "files/resources.h"
 #include "platform/output_file.h"
 #include "shell/world_files.h"
 
 const std::vector<RunOutput>& RunOutputs() {
   static const std::vector<RunOutput> outputs = {
-      {"--stats", &CommandLine::statsPath},           {"--genes", &CommandLine::genesPath},
-      {"--summary", &CommandLine::summaryPath},       {"--plot", &CommandLine::plotPath},
+      {"--stats", &CommandLine::statsPath},
+      {"--genes", &CommandLine::genesPath},
+      {"--summary", &CommandLine::summaryPath},
+      {"--plot", &CommandLine::plotPath},
       {"--screenshot", &CommandLine::screenshotPath},
+      {"--lineage", &CommandLine::lineagePath},
+      {"--tree", &CommandLine::treePath},
+      {"--gene-counts", &CommandLine::geneCountsPath},
+      {"--gene-plot", &CommandLine::genePlotPath},
   };
   return outputs;
 }
@@ -22,7 +29,8 @@ struct KeptFile {
 };
 
 std::vector<KeptFile> KeptFiles() {
-  std::vector<KeptFile> kept = {{SavedWorldFile(), "the saved simulation"}};
+  std::vector<KeptFile> kept = {{SavedWorldFile(), "the saved simulation"},
+                                {kResumeRecordFile, "the record of a resumable run"}};
   for (const char* name : {"Larvium.IDF", "Larvium.IMG"}) {
     // The name in the working folder is the one the next run would read,
     // whether or not it is there now; the one found may lie elsewhere.

@@ -87,8 +87,14 @@ ExperimentOptions ExperimentOptionsOf(const CommandLine& line, Platform& platfor
   options.genesPath = line.genesPath;
   options.summaryPath = line.summaryPath;
   options.plotPath = line.plotPath;
+  options.lineagePath = line.lineagePath;
+  options.treePath = line.treePath;
+  options.geneCountsPath = line.geneCountsPath;
+  options.genePlotPath = line.genePlotPath;
+  options.resumeOutputs = line.resumeOutputs;
   options.progress = line.headless && !line.quiet && platform.ErrorIsTerminal();
   options.ticksRequested = line.ticks;
+  options.toTick = line.toTick;
   return options;
 }
 
@@ -114,6 +120,7 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
   InstallPlatform(&platform);
   ResetEverything();
   Run.tickLimit = line.ticks;
+  Run.toTick = line.toTick;
   Run.answer = line.answer;
   Run.programArgs = line.programArgs;
   Run.screenshotPath = line.screenshotPath;

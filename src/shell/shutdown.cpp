@@ -3,11 +3,11 @@
 #include "gfx/fonts.h"
 #include "gfx/graphics_lib.h"
 #include "platform/platform.h"
+#include "program/fatal.h"
+#include "program/shell_state.h"
 #include "screens/screens.h"
 #include "shell/run_control.h"
 #include "shell/shell.h"
-#include "program/fatal.h"
-#include "program/shell_state.h"
 #include "shell/world_files.h"
 #include "text/format.h"
 

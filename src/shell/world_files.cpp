@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "experiment/experiment.h"
 #include "files/save_file.h"
 #include "files/saved_simulation.h"
 #include "platform/platform.h"
+#include "program/random.h"
 #include "program/shell_state.h"
 #include "shell/run_control.h"
 #include "sim/world.h"
@@ -19,6 +21,19 @@ namespace {
 std::string Shown(const std::string& moved) {
   const std::string folder = FolderOf(moved);
   return folder == "." ? moved.substr(moved.find_last_of('/') + 1) : moved;
+}
+
+// Without --seed, a save that holds the generator goes on with it (the
+// sequence is as unpredictable as one seeded from the clock, and the same as
+// the unbroken run's).  With --seed the world is seeded afresh as always,
+// and its chains rebuilt as a load always did.
+void TakeUpSavedGenerator(World& world) {
+  Run.continuedExactly = false;
+  if (SavedSim.run.hasGenerator && !HaveFixedSeed()) {
+    RestoreRandomState(world.Rng, SavedSim.run.generator, SavedSim.run.seed);
+    Run.continuedExactly = SavedSim.chainsAsSaved;
+  }
+  if (SavedSim.chainsAsSaved && !Run.continuedExactly) RebuildCellIndex(world);
 }
 
 }  // namespace
@@ -57,8 +72,11 @@ bool LockSavedWorld() {
       RemoveLeftoverTemps(ResolveSavePath(SavedWorldFile()));
       return true;
     case LockResult::kHeldElsewhere:
-      Plat().ErrorWrite("larvium: another Larvium is running with " + Quoted(SavedWorldFile()) +
-                        " in this folder; only one may run there at a time.\n");
+      // Said in a box too where nobody reads standard error: started a
+      // second time from a desktop menu, the program would seem to do nothing.
+      Plat().ShowMessageBox("Larvium is already running",
+                            "larvium: another Larvium is running with " + Quoted(SavedWorldFile()) +
+                                " in this folder; only one may run there at a time.\n");
       return false;
     case LockResult::kFailed:
       break;
@@ -103,6 +121,7 @@ bool LoadSavedWorld(std::string* error) {
     TakeSavedView(view);
     // What the load repaired is told on the console once graphics end.
     for (const std::string& line : report.lines) Run.afterGraphicsMessage += line + "\n";
+    TakeUpSavedGenerator(ProgramWorld());
     return true;
   }
   *error =
@@ -179,8 +198,12 @@ void AutosaveIfDue() {
   const SaveFileKind kind = InspectSaveFile(SavedWorldFile());
   const bool replaceable = kind == SaveFileKind::kAbsent || kind == SaveFileKind::kWritable;
   std::string error;
-  if (replaceable && !Run.keepSaveAsItIs && !SaveWorld(&error)) {
-    Plat().ErrorWrite("larvium: autosave failed: " + error + "\n");
+  // The outputs' lines up to this tick reach the disk before the save that a
+  // resumed run would continue from.
+  FlushExperimentOutputs();
+  if (replaceable && !Run.keepSaveAsItIs) {
+    NoteExperimentSaving(ProgramWorld());
+    if (!SaveWorld(&error)) Plat().ErrorWrite("larvium: autosave failed: " + error + "\n");
   }
   // Counted from the end of this save, so that a slow disk cannot make the
   // saves follow each other without a pause.

@@ -1,6 +1,8 @@
 // One bug's life for one tick, and damage.
 #include "program/random.h"
 #include "sim/bug_tick.h"
+#include "sim/life_seam.h"
+#include "sim/lineage.h"
 #include "sim/live_counts.h"
 #include "sim/simulation.h"
 
@@ -11,12 +13,14 @@ void ReleaseTrackedBug(World& world, int n) {
   if (Display.stopTracking) Display.stopTracking();
 }
 
-void DamageBug(World& world, int n, int amount) {
+void DamageBug(World& world, int n, int amount, DeathCause cause) {
   BugRec& b = world.Bugs[n];
   if (b.hp == 0) return;
   b.hp = b.hp < amount ? 0 : static_cast<uint8_t>(b.hp - amount);
   if (b.hp != 0) return;
   NoteBugLeft(world, n);
+  NoteLineageDeath(world, n, cause);
+  if (LifeEvents.died) LifeEvents.died(world, n, cause);
   ChainRemove(world, n);
   if (n == TrackedBug()) ReleaseTrackedBug(world, n);
 }
@@ -149,7 +153,7 @@ void InspectorRefreshTest(World& world) {
   // Starvation, the energy ceiling, old age.
   if (b.energy <= 0 && rng.Int(150) == 0) {
     rng.Store();
-    DamageBug(world, n, 1);
+    DamageBug(world, n, 1, DeathCause::kStarvation);
     rng.Load();
   }
   if (b.energy > kLeastMaxEnergy && b.energy > MaxEnergy(world, n)) {
@@ -157,7 +161,7 @@ void InspectorRefreshTest(World& world) {
   }
   if (world.Census.LifespanLimit[c.diet] <= b.age && rng.Int(10) == 0) {
     rng.Store();
-    DamageBug(world, n, 1);
+    DamageBug(world, n, 1, DeathCause::kOldAge);
     rng.Load();
   }
 }

@@ -1,5 +1,8 @@
 // The per-cell chains of bugs: a doubly linked list through chainPrev and
 // chainNext whose head is split over the cell's AltMap low nibble and BugMap.
+#include <algorithm>
+#include <iterator>
+
 #include "sim/world.h"
 
 namespace {
@@ -63,4 +66,26 @@ void RebuildCellIndex(World& world) {
     world.BugExt[n].chainNext = 0;
     ChainInsert(world, n);
   }
+}
+
+bool CellIndexMatchesBugs(const World& world) {
+  static bool seen[kBugSlots];
+  std::fill(std::begin(seen), std::end(seen), false);
+  int visited = 0;
+  for (int cx = 0; cx < kWorldWidth; ++cx) {
+    for (int cy = 0; cy < kWorldHeight; ++cy) {
+      int previous = 0;
+      for (int n = CellHead(world, cx, cy); n != 0; n = world.BugExt[n].chainNext) {
+        if (n < 1 || n > kMaxBugs || seen[n] || world.Bugs[n].hp == 0) return false;
+        if (world.Bugs[n].x / 128 != cx || world.Bugs[n].y / 128 != cy) return false;
+        if (world.BugExt[n].chainPrev != previous) return false;
+        seen[n] = true;
+        ++visited;
+        previous = n;
+      }
+    }
+  }
+  int live = 0;
+  for (int n = 1; n <= kMaxBugs; ++n) live += world.Bugs[n].hp != 0;
+  return visited == live;
 }

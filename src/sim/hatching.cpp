@@ -5,6 +5,8 @@
 
 #include "program/random.h"
 #include "sim/bug_tick.h"
+#include "sim/life_seam.h"
+#include "sim/lineage.h"
 #include "sim/live_counts.h"
 #include "sim/simulation.h"
 
@@ -57,6 +59,8 @@ int FindSlot(World& world, int father, int mother) {
   // bug that dies, so the inspector does not go on following the newcomer.
   world.Bugs[evicted].hp = 0;
   NoteBugLeft(world, evicted);
+  NoteLineageDeath(world, evicted, DeathCause::kEvicted);
+  if (LifeEvents.died) LifeEvents.died(world, evicted, DeathCause::kEvicted);
   if (evicted == TrackedBug()) ReleaseTrackedBug(world, evicted);
   return evicted;
 }
@@ -226,6 +230,8 @@ void HatchOffspring(World& world, int n, int father, int mother) {
     HatchOffspring(world, n, father, mother);
   }
   NoteBugHatched(world, n);
+  NoteLineageHatch(world, n, father, mother);
+  if (LifeEvents.hatched) LifeEvents.hatched(world, n);
 }
 
 }  // namespace

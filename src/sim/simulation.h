@@ -11,7 +11,8 @@
 void BugTick(World& world, int n);
 // BugTick for every slot that is live when the loop reaches it, in slot order.
 void TickEveryBug(World& world);
-void DamageBug(World& world, int n, int amount);
+// The cause is what the lineage records when the bug dies of it.
+void DamageBug(World& world, int n, int amount, DeathCause cause = DeathCause::kWounds);
 int FindNearestBug(World& world, int n);
 int16_t ChebyshevDistance(int32_t dx, int32_t dy);
 

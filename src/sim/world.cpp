@@ -62,6 +62,7 @@ void ResetWorld(World& world) {
   world.BugTickCount = 0;
   world.TickCount = 0;
   world.Live = LiveCounts{};
+  world.Lineage = LineageTable{};
   world.Census = CensusState{};
   world.SeaLevel = 0;
   std::memset(world.TileVariation, 0, sizeof world.TileVariation);
@@ -79,6 +80,7 @@ void CopyWorldInto(World& to, const World& from) {
   to.BugTickCount = from.BugTickCount;
   to.TickCount = from.TickCount;
   to.Live = from.Live;
+  to.Lineage = from.Lineage;
   to.Census = from.Census;
   to.Rng = from.Rng;
   to.SeaLevel = from.SeaLevel;

@@ -83,6 +83,38 @@ struct LiveCounts {
   int32_t lowestFree = 1;  // every slot below it is live
 };
 
+// Who each live bug is: a number unique in the world's history, given in
+// hatching order, its parents' numbers, its generation and the tick it
+// hatched; and how many bugs of each diet hatched and died.  Kept beside the
+// bug tables, never in their records, whose bytes are the saved layout.  The
+// hatch fills a slot's entry; nothing in a tick reads it (sim/lineage.h).
+enum class DeathCause : uint8_t { kWounds = 0, kStarvation, kOldAge, kEvicted };
+constexpr int kDeathCauses = 4;
+constexpr uint32_t kNoParent = 0xFFFFFFFFu;
+
+struct LineageEntry {
+  uint32_t id = 0;
+  uint32_t mother = kNoParent;  // kNoParent for a root (first generation, or
+  uint32_t father = kNoParent;  // a bug whose parents were not recorded)
+  uint32_t origin = 0;          // the tick it hatched in
+  uint32_t generation = 0;      // 0 for a root, else one more than the elder parent's
+};
+
+// Births and deaths by Diet code: since the world was made or loaded, and
+// since the statistics last took them (saved).
+struct LifeLedger {
+  uint64_t births[4] = {};
+  uint64_t deaths[4][kDeathCauses] = {};
+  uint32_t birthsSinceLine[4] = {};
+  uint32_t deathsSinceLine[4] = {};
+};
+
+struct LineageTable {
+  LineageEntry bug[kBugSlots];
+  uint32_t nextId = 0;
+  LifeLedger ledger;
+};
+
 // Under AddressSanitizer the five world blocks are allocations of their own,
 // so that an index past the end of one block is caught rather than landing in
 // the next; otherwise they are fixed storage inside the World.
@@ -129,6 +161,7 @@ struct World {
   // bytes either way.
   uint32_t TickCount = 0;
   LiveCounts Live;
+  LineageTable Lineage;
   CensusState Census;
   RandomState Rng;
   int16_t SeaLevel = 0;                // flood level of the accepted terrain (saved)
@@ -286,3 +319,6 @@ inline bool EggFertile(const World& world, int n) {
 void ChainInsert(World& world, int n);
 void ChainRemove(World& world, int n);
 void RebuildCellIndex(World& world);
+// Whether every chain is sound and holds exactly the live bugs of its cell
+// (a loaded world's chains can then be kept as they were saved).
+bool CellIndexMatchesBugs(const World& world);

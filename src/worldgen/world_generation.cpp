@@ -9,6 +9,7 @@
 #include "gfx/graphics_lib.h"
 #include "gfx/palette.h"
 #include "platform/platform.h"
+#include "sim/lineage.h"
 #include "sim/simulation.h"
 #include "worldgen/candidate.h"
 
@@ -76,5 +77,6 @@ void GenerateWorld(World& world) {
   UploadPalette();
   TextScreen(0, 190, "Initializing...", 10, 1);
   EmptyBugSlots(world);
+  ResetLineage(world);  // the first generation are the roots of the new world
   for (int i = 0; i < kFirstBugs; ++i) HatchBug(world, 0, 0);
 }

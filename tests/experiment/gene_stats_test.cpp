@@ -108,16 +108,17 @@ TEST_F(GeneStats, MeansSpreadsAndSharesOfTheLiveBugsOfEachDiet) {
   EXPECT_EQ(rows[0][2], "2");
   EXPECT_EQ(rows[0][3], "3.0000");  // str_mean
   EXPECT_EQ(rows[0][4], "1.0000");  // str_sd
-  // An empty diet: its count 0 and nothing else.
+  // An empty diet: its count 0 and nothing else but the births and deaths.
   EXPECT_EQ(rows[2][2], "0");
-  for (size_t k = 3; k < rows[2].size(); ++k) EXPECT_EQ(rows[2][k], "") << k;
+  for (size_t k = 3; k + 2 < rows[2].size(); ++k) EXPECT_EQ(rows[2][k], "") << k;
+  EXPECT_EQ(rows[2][rows[2].size() - 2], "0");
 }
 
 TEST_F(GeneStats, TheHeaderNamesEveryColumn) {
   EXPECT_EQ(GenesCsvHeader(),
             "tick,diet,count,str_mean,str_sd,con_mean,con_sd,dex_mean,dex_sd,int_mean,int_sd,"
             "spd_mean,spd_sd,vis_mean,vis_sd,male_share,speed_mean,vision_range_mean,"
-            "max_energy_mean,maturation_mean,age_mean\n");
+            "max_energy_mean,maturation_mean,age_mean,births,deaths\n");
 }
 
 }  // namespace

@@ -234,6 +234,7 @@ TEST_F(DamagedFile, BlocksMovedInsideTheFileAreFollowed) {
   for (int k = 1; k < 7; ++k)
     SaveBlock(c, kSavedBlockNames[k], &good[kBlockOffsets[k]],
               static_cast<uint16_t>(kBlockSizes[k]));
+  SaveBlock(c, kRunBlockName, &good[kSavedLayoutBytes], static_cast<uint16_t>(kRunBlockBytes));
   ASSERT_TRUE(CloseContainer(c));
   ForgetEverything();
   LoadReport report;

@@ -23,7 +23,16 @@ TEST_F(SavedFile, HasTheFixedLayout) {
   EXPECT_EQ(0, std::memcmp(file.data(), header, 10));
   for (int k = 0; k < 16; ++k) {
     const size_t entry = 10 + 20 * k;
-    if (k >= 7) {
+    if (k == 7) {
+      // Larvium's own block, after the seven that keep their places.
+      uint8_t key[14];
+      BlockKey(kRunBlockName, key);
+      EXPECT_EQ(0, std::memcmp(&file[entry], key, 14));
+      EXPECT_EQ(LittleEndianAt(file, entry + 14, 4), kSavedLayoutBytes);
+      EXPECT_EQ(LittleEndianAt(file, entry + 18, 2), kRunBlockBytes);
+      continue;
+    }
+    if (k > 7) {
       EXPECT_EQ(file[entry], 0) << "entry " << k << " is free";
       continue;
     }
@@ -81,7 +90,7 @@ TEST_F(SavedFile, HasTheFixedLayout) {
 
   const uint8_t version[5] = {4, '1', '.', '1', '3'};
   EXPECT_EQ(0, std::memcmp(&file[269506], version, 5));
-  for (size_t i = 269506 + 5; i < file.size(); ++i) ASSERT_EQ(file[i], 0);
+  for (size_t i = 269506 + 5; i < kSavedLayoutBytes; ++i) ASSERT_EQ(file[i], 0);
 }
 
 TEST_F(SavedFile, SameStateSavesIdentically) {

@@ -126,6 +126,29 @@ TEST_F(SdlWindowWait, InputEndsTheWaitAsItArrivesAndMotionDoesNot) {
   }
 }
 
+// A pass that services the interface every few cells (the food regrowth) polls
+// the clock and the keys as closely as a busy wait does, but only briefly: it
+// must never be put to sleep, while a wait that spins on the clock still naps.
+TEST_F(SdlWindowWait, ClosePollsOfAPassNeverSleepButALongBusyWaitNaps) {
+  const long passBefore = ThreadSleeps();
+  const auto passStart = Clock::now();
+  for (int cell = 0; cell < 720; ++cell) {
+    platform->ClockTick();
+    platform->KeyAvailable();
+    platform->ClockTick();
+    platform->ClockTick();
+  }
+  const double passMs = MsBetween(passStart, Clock::now());
+  EXPECT_LE(ThreadSleeps() - passBefore, 3) << "the pass slept (took " << passMs << " ms)";
+
+  const long waitBefore = ThreadSleeps();
+  const auto waitStart = Clock::now();
+  while (MsBetween(waitStart, Clock::now()) < 300) platform->ClockTick();
+  // About 280 naps on a quiet machine; a loaded one breaks the run of close
+  // polls now and then, and each new run spins 20 ms before it naps.
+  EXPECT_GE(ThreadSleeps() - waitBefore, 10) << "a spinning wait did not nap";
+}
+
 TEST_F(SdlWindowWait, EveryPresentNowIsAFrameOfItsOwnAtTheDisplaysRate) {
   const uint64_t before = platform->FramesPresented();
   const auto start = Clock::now();

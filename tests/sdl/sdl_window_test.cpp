@@ -5,6 +5,7 @@
 // LARVIUM_REQUIRE_DISPLAY is set (as CTest does when it starts its own Xvfb),
 // where a window that cannot be opened is a failure.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -400,6 +401,47 @@ TEST(SdlSound, NoAudioDeviceMeansSilenceNotFailure) {
     EXPECT_TRUE(p.SoundDeviceOpen());
     p.SoundOff();
   }
+}
+
+// Where the sound system cannot open a device its library would say so in
+// eight lines of its own; the program says it in one.  An empty ALSA
+// configuration fails the open the same way on every machine.
+TEST(SdlSound, AFailedOpenIsOneLineThatTheProgramRunsSilent) {
+  char config[] = "/tmp/larvium-alsa-XXXXXX";
+  char errors[] = "/tmp/larvium-stderr-XXXXXX";
+  const int configFd = mkstemp(config);
+  const int errorsFd = mkstemp(errors);
+  ASSERT_GE(configFd, 0);
+  ASSERT_GE(errorsFd, 0);
+  close(configFd);
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", config, 1);
+  const int savedStderr = dup(STDERR_FILENO);
+  dup2(errorsFd, STDERR_FILENO);
+  bool opened = false;
+  {
+    SdlPlatform p(SdlOptions{});
+    p.SoundOn(440);
+    p.SoundOff();
+    p.SoundOn(440);  // the second tone tries nothing and says nothing
+    opened = p.SoundDeviceOpen();
+  }
+  dup2(savedStderr, STDERR_FILENO);
+  close(savedStderr);
+  unsetenv("ALSA_CONFIG_PATH");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string text;
+  char buffer[4096];
+  ssize_t n = 0;
+  lseek(errorsFd, 0, SEEK_SET);
+  while ((n = read(errorsFd, buffer, sizeof buffer)) > 0) text.append(buffer, n);
+  close(errorsFd);
+  unlink(config);
+  unlink(errors);
+  if (opened) GTEST_SKIP() << "the sound system opened a device without a configuration";
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("Larvium runs silent"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
 }
 
 }  // namespace

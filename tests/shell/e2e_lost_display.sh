@@ -72,7 +72,7 @@ grep -qx 'larvium: the window system went away; the world was saved' err.txt ||
   fail "no message that the world was saved"
 [[ -f Larvium.SIM ]] || fail "no Larvium.SIM"
 size=$(stat -c %s Larvium.SIM)
-(( size == 269762 )) || fail "Larvium.SIM is $size bytes"
+(( size == 333834 )) || fail "Larvium.SIM is $size bytes"
 last=$(tail -n1 stats.csv | cut -d, -f1)
 saved=$(tickAt)
 # The save holds the world at its last written tick, or the one being run.

@@ -65,7 +65,7 @@ wait_for_exit "the program did not end after ESC, Y"
 (( rc == 0 )) || fail "exit code $rc"
 [[ -f Larvium.SIM ]] || fail "no Larvium.SIM"
 size=$(stat -c %s Larvium.SIM)
-(( size == 269762 )) || fail "Larvium.SIM is $size bytes"
+(( size == 333834 )) || fail "Larvium.SIM is $size bytes"
 # The saved view mode (state block at 263362, ViewMode at +30) is the map's.
 mode=$(od -An -tu1 -j $((263362 + 30)) -N1 Larvium.SIM | tr -d ' ')
 [[ "$mode" == 1 ]] || fail "saved view mode $mode, expected 1"

@@ -2,8 +2,9 @@
 # End-to-end test of the window under a real window manager (openbox) on a
 # virtual X server of 1600x1200: resizing and maximising keep the picture
 # letterboxed at 4:3, Alt+Enter twice gives back the same window and the same
-# picture, and after a resize a click on a bug's pixels tracks that bug (seen
-# in the inspector, and in the TrackedBug of the saved world).
+# picture (a maximised one maximised again, at its maximised size), and after
+# a resize a click on a bug's pixels tracks that bug (seen in the inspector,
+# and in the TrackedBug of the saved world).
 #
 #   tests/shell/e2e_window_manager.sh path/to/larvium
 set -euo pipefail
@@ -13,7 +14,7 @@ source "$(dirname "$0")/window_helpers.sh"
 
 exe=$(readlink -f "${1:?usage: e2e_window_manager.sh path/to/larvium}")
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-for tool in openbox wmctrl xdotool import convert compare; do
+for tool in openbox wmctrl xdotool xprop import convert compare; do
   command -v "$tool" >/dev/null || { echo "e2e_window_manager: $tool is missing" >&2; exit 1; }
 done
 inside_xvfb_run || rerun_under_xvfb 1600x1200x24 "$0" "$exe"
@@ -153,6 +154,28 @@ grab "$work/after.png"
 differ=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)
 [[ "$differ" == 0 ]] || fail "Alt+Enter twice changed $differ pixels of the picture"
 echo "e2e_window_manager: Alt+Enter twice: ${W}x$H again, the same picture"
+
+# Maximised, then Alt+Enter twice: the window comes back maximised, at the
+# size it had maximised.
+maximised() {
+  local state
+  state=$(xprop -id "$win" _NET_WM_STATE 2>/dev/null || true)
+  [[ "$state" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$state" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
+}
+wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
+settle "$W" "$H"
+maximised || fail "the window did not maximise before Alt+Enter"
+maxSize="${W}x$H"
+press alt+Return
+settle "$W" "$H" 1600x1200
+(( W == 1600 && H == 1200 )) || fail "Alt+Enter on the maximised window did not fill the screen"
+press alt+Return
+settle "$W" "$H" "$maxSize"
+[[ "${W}x$H" == "$maxSize" ]] || fail "maximised, Alt+Enter twice gave ${W}x$H, not $maxSize"
+maximised || fail "maximised, Alt+Enter twice gave back a window that is not maximised"
+echo "e2e_window_manager: maximised, Alt+Enter twice: maximised again at $maxSize"
+wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
+settle "$W" "$H"
 press Escape
 sleep 0.5
 

@@ -75,10 +75,11 @@ TEST_F(ExperimentRun, StatsEveryThinsTheLinesAndAlwaysWritesTheLastTick) {
     const char* every;
     std::vector<int> ticks;
   } cases[] = {
-      {"300", {300, 600, 900, 1000}},
-      {"100", {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}},
-      {"1000", {1000}},
-      {"5000", {1000}},
+      // A new world's files start with the world as it was made, at tick 0.
+      {"300", {0, 300, 600, 900, 1000}},
+      {"100", {0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}},
+      {"1000", {0, 1000}},
+      {"5000", {0, 1000}},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Run({"--new", "--seed", "3", "--ticks", "1000", "--stats", "s.csv", "--genes",
@@ -100,7 +101,7 @@ TEST_F(ExperimentRun, StatsEveryThinsTheLinesAndAlwaysWritesTheLastTick) {
   EXPECT_EQ(continued, (std::vector<int>{1200, 1450}));
   // Without --stats-every, every tick has its line.
   ASSERT_EQ(Run({"--new", "--seed", "3", "--ticks", "50", "--stats", "s.csv"}), 0);
-  EXPECT_EQ(CsvRows("s.csv").size(), 50u);
+  EXPECT_EQ(CsvRows("s.csv").size(), 51u);
 }
 
 TEST_F(ExperimentRun, TheLastGenesLinesAreARecountOfTheBugTable) {
@@ -110,7 +111,7 @@ TEST_F(ExperimentRun, TheLastGenesLinesAreARecountOfTheBugTable) {
   // The run leaves its world in the tables: count it again here, directly.
   const char* names[4] = {"abnormal", "herbivore", "carnivore", "omnivore"};
   const auto rows = CsvRows("g.csv");
-  ASSERT_EQ(rows.size(), 12u);
+  ASSERT_EQ(rows.size(), 16u);
   int checked = 0;
   for (size_t r = rows.size() - 4; r < rows.size(); ++r) {
     const auto& row = rows[r];
@@ -140,8 +141,9 @@ TEST_F(ExperimentRun, TheLastGenesLinesAreARecountOfTheBugTable) {
       maturation += 91 * (ext.traits >> 12) + 728;
     }
     ASSERT_EQ(std::stoi(row[2]), static_cast<int>(n)) << names[diet];
+    // The last two columns are the births and deaths, not counted here.
     if (n == 0) {
-      for (size_t k = 3; k < row.size(); ++k) EXPECT_EQ(row[k], "");
+      for (size_t k = 3; k + 2 < row.size(); ++k) EXPECT_EQ(row[k], "");
       continue;
     }
     std::vector<double> want;
@@ -151,7 +153,7 @@ TEST_F(ExperimentRun, TheLastGenesLinesAreARecountOfTheBugTable) {
       want.push_back(std::sqrt(std::max(0.0, squares[g] / n - mean * mean)));
     }
     for (double v : {males, speed, vision, energy, maturation, age}) want.push_back(v / n);
-    ASSERT_EQ(row.size(), 3 + want.size());
+    ASSERT_EQ(row.size(), 3 + want.size() + 2);
     for (size_t k = 0; k < want.size(); ++k) {
       EXPECT_NEAR(std::stod(row[3 + k]), want[k], 0.00006) << names[diet] << " column " << 3 + k;
     }
@@ -178,18 +180,22 @@ TEST_F(ExperimentRun, TheSummaryAgreesWithTheStatsFileAndReportsExtinctions) {
   EXPECT_GT(j["wall_seconds"].get<double>(), 0);
   EXPECT_GT(j["ticks_per_second"].get<double>(), 0);
 
-  const auto rows = CsvRows("s.csv");
-  ASSERT_EQ(rows.size(), 8000u);
+  auto rows = CsvRows("s.csv");
+  ASSERT_EQ(rows.size(), 8001u);
+  // The tick-0 line is the world before the first tick, which the summary's
+  // figures start from.
+  ASSERT_EQ(rows.front()[0], "0");
+  const auto before = rows.front();
+  rows.erase(rows.begin());
   const char* names[5] = {"total", "herbivore", "carnivore", "omnivore", "abnormal"};
   int extinct = 0;
   for (int s = 0; s < 5; ++s) {
     int least = 1 << 30, greatest = -1, extinctions = 0, recoveries = 0;
     double sum = 0;
     std::optional<int> firstExtinct;
-    // The census before the first tick: the first line's counts came from the
-    // world that generation made, so a diet counts as dying out only after
-    // a line with members.
-    int previous = -1;
+    // A diet dies out when a line without members follows one with them,
+    // the world before the first tick included.
+    int previous = std::stoi(before[1 + s]);
     for (const auto& row : rows) {
       const int count = std::stoi(row[1 + s]);
       least = std::min(least, count);

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/saved_simulation.h"
 #include "support/file_contents.h"
 #include "support/temp_dir.h"
 
@@ -190,7 +191,7 @@ class ProcessTest : public testing::Test {
     Child first(dir_, Input::kPipe, {"--headless", "--seed", "3", "--new", "--ticks", "4"});
     ASSERT_EQ(first.WaitForExit(), 0) << first.output;
     saved_ = ReadFileText(dir_ / "Larvium.SIM");
-    ASSERT_EQ(saved_.size(), 269762u);
+    ASSERT_EQ(saved_.size(), kSavedFileBytes);
   }
 
   fs::path dir_;
@@ -262,7 +263,7 @@ TEST_F(ProcessTest, HangUpWhileRunningQuitsAndSaves) {
     // With the terminal gone the closing banner cannot be written, which the
     // exit code tells; the world is saved first either way.
     EXPECT_EQ(code, closeTerminal ? 1 : 0) << run.output;
-    ASSERT_EQ(fs::file_size(dir_ / "Larvium.SIM"), 269762u) << run.output;
+    ASSERT_EQ(fs::file_size(dir_ / "Larvium.SIM"), kSavedFileBytes) << run.output;
     const std::string csv = ReadFileText(dir_ / "pop.csv");
     const size_t lastLine = csv.rfind('\n', csv.size() - 2) + 1;
     const uint32_t lastTick = static_cast<uint32_t>(std::stoul(csv.substr(lastLine)));

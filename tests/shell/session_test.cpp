@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/resources.h"
+#include "files/saved_simulation.h"
 #include "platform/headless/headless_platform.h"
 #include "program/shell_state.h"
 #include "seeded_run_fixture.h"
@@ -60,7 +61,7 @@ TEST_F(SessionTest, ANewWorldRunsItsTicksAndIsSaved) {
   HeadlessPlatform p;
   EXPECT_EQ(RunWith(p, 5, {"--stats", "pop.csv", "--screenshot", "end.png"}), 0);
   EXPECT_EQ(world.TickCount, 5);
-  EXPECT_EQ(fs::file_size("Larvium.SIM"), 269762u);
+  EXPECT_EQ(fs::file_size("Larvium.SIM"), kSavedFileBytes);
   EXPECT_EQ(p.console.find("A saved simulation exists"), std::string::npos);
   EXPECT_NE(p.console.find("Loading..."), std::string::npos);
   EXPECT_NE(p.console.find("enough available DOS RAM to run the simulation.\n--==> <==--\n"),
@@ -69,8 +70,9 @@ TEST_F(SessionTest, ANewWorldRunsItsTicksAndIsSaved) {
   EXPECT_FALSE(p.displayOpen);
 
   const std::string csv = ReadFile("pop.csv");
-  EXPECT_EQ(csv.rfind("tick,population,herbivores,carnivores,omnivores,abnormal\n1,", 0), 0u);
-  EXPECT_EQ(Count(csv, "\n"), 6u);
+  // The world as it was made, then each tick.
+  EXPECT_EQ(csv.rfind("tick,population,herbivores,carnivores,omnivores,abnormal\n0,", 0), 0u);
+  EXPECT_EQ(Count(csv, "\n"), 7u);
   EXPECT_NE(csv.find("\n5,"), std::string::npos);
   EXPECT_EQ(ReadFile("end.png").rfind("\x89PNG", 0), 0u);
 }
@@ -136,7 +138,7 @@ TEST_F(SessionTest, AContinuedWorldGoesOnAndAnUnreadableOneIsKeptAside) {
         "\"Larvium.SIM.damaged\". A new world is made.\n";
     EXPECT_NE(p.console.find(told), std::string::npos);
     EXPECT_EQ(p.console.find(told), p.console.rfind(told));  // said once
-    EXPECT_EQ(fs::file_size("Larvium.SIM"), 269762u);
+    EXPECT_EQ(fs::file_size("Larvium.SIM"), kSavedFileBytes);
     EXPECT_EQ(ReadFile("Larvium.SIM.damaged"), std::string(500, 'x')) << "kept, not overwritten";
   }
 }
@@ -173,16 +175,17 @@ TEST_F(SessionTest, TheSameSeedAndInputGiveTheSameFile) {
     ASSERT_EQ(RunWith(p, 120), 0);
     file = ReadFile("Larvium.SIM");
   }
-  ASSERT_EQ(files[0].size(), 269762u);
+  ASSERT_EQ(files[0].size(), kSavedFileBytes);
   ASSERT_EQ(files[1].size(), files[0].size());
   // The blocks follow the 330-byte directory: grids of 45000, tables of 64016.
-  const size_t starts[] = {330, 45330, 90330, 135330, 199346, 263362, 269506, 269762};
+  const size_t starts[] = {330,    45330,  90330,  135330,
+                           199346, 263362, 269506, 269762, kSavedFileBytes};
   const char* const names[] = {"ALT.MAP", "FOOD.MAP", "BUG.MAP", "BUG.DAT",
-                               "DAT.DAT", "SIM.CFG",  "VER.DAT"};
+                               "DAT.DAT", "SIM.CFG",  "VER.DAT", "LV-RUN.DAT"};
   for (size_t i = 0; i < files[0].size(); ++i) {
     if (files[0][i] == files[1][i]) continue;
     std::string where = "the directory";
-    for (int b = 0; b < 7; ++b) {
+    for (int b = 0; b < 8; ++b) {
       if (i >= starts[b] && i < starts[b + 1]) {
         where = std::string(names[b]) + " offset " + std::to_string(i - starts[b]);
       }

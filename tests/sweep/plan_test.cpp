@@ -171,6 +171,60 @@ SweepPlan SmallPlan() {
   return plan;
 }
 
+TEST(SweepPlan, RangesGiveEveryStepAndMixWithValues) {
+  const struct {
+    const char* text;
+    std::vector<std::string> values;  // empty: refused
+  } cases[] = {
+      {"herb-incubation=60:160:20", {"60", "80", "100", "120", "140", "160"}},
+      {"herb-incubation=60:150:50", {"60", "110"}},  // the last step short of LAST
+      {"herb-incubation=10,60:160:50", {"10", "60", "110", "160"}},
+      {"min-herbivores=-2:2:2", {"-2", "0", "2"}},
+      {"herb-incubation=60:60:10", {"60"}},
+      {"herb-incubation=160:60:10", {}},
+      {"herb-incubation=60:160:0", {}},
+      {"herb-incubation=60:160", {}},
+      {"herb-incubation=60:160:x", {}},
+      {"herb-incubation=50:60:10,60", {}},  // 60 twice
+  };
+  for (const auto& c : cases) {
+    SweepSetting s;
+    std::string error;
+    EXPECT_EQ(ParseSweepSetting(c.text, &s, &error), !c.values.empty()) << c.text << error;
+    if (!c.values.empty()) {
+      EXPECT_EQ(s.values, c.values) << c.text;
+    }
+  }
+}
+
+TEST(SweepPlan, APlanFileWrittenByHandOrAnEarlierSweepsAsksTheSame) {
+  SweepPlan plan;
+  std::string error;
+  ASSERT_TRUE(ParsePlanRequest(R"({"ticks": 3000, "seeds": "1-3", "settings":
+      {"herb-incubation": "60:160:100", "min-carnivores": [0, 2]}, "stats_every": 100,
+      "genes": true, "lineage": true, "autosave_minutes": 0.5})",
+                               &plan, &error))
+      << error;
+  EXPECT_EQ(plan.ticks, 3000u);
+  EXPECT_EQ(plan.seeds, (std::vector<uint64_t>{1, 2, 3}));
+  ASSERT_EQ(plan.settings.size(), 2u);
+  EXPECT_EQ(plan.settings[0].values, (std::vector<std::string>{"60", "160"}));
+  EXPECT_EQ(plan.settings[1].values, (std::vector<std::string>{"0", "2"}));
+  EXPECT_TRUE(plan.genes && plan.lineage && !plan.tree);
+  EXPECT_EQ(plan.autosaveMinutes, 0.5);
+  // A sweep.json asks what its plan asked.
+  SweepPlan earlier = SmallPlan(), again;
+  ASSERT_TRUE(ParsePlanRequest(PlanJson(earlier), &again, &error)) << error;
+  EXPECT_EQ(again.seeds, earlier.seeds);
+  EXPECT_EQ(again.ticks, earlier.ticks);
+  ASSERT_EQ(again.settings.size(), earlier.settings.size());
+  EXPECT_EQ(again.settings[0].values, earlier.settings[0].values);
+  for (const char* bad : {"[]", "{\"seeds\": \"3-1\"}", "{\"settings\": {\"speed\": [1]}}",
+                          "{\"ticks\": \"many\"}"}) {
+    EXPECT_FALSE(ParsePlanRequest(bad, &plan, &error)) << bad;
+  }
+}
+
 TEST(SweepPlan, PlanFileReadsBackToTheSameRuns) {
   SweepPlan plan = SmallPlan(), back;
   std::string error;

@@ -210,6 +210,103 @@ TEST(BugSprites, EveryColourStandsOutFromBareAndLushLand) {
   EXPECT_EQ(failing, 0) << table;
 }
 
+// The marks that tell kind and gender on the body (the herbivore's leaf,
+// the omnivore's band, the female's egg spot) are fixed colours on a body of
+// any of the 64 tints.  Wherever a mark pixel meets the body, the two differ
+// in brightness by a clear margin, or the mark meets its dark edge, which it
+// stands out from, instead of the body: so a mark never melts into a body of
+// its own colour (a green herbivore's leaf, a pink female's egg spot, a
+// yellow omnivore's band).  Checked for every colour code at its tint, every
+// set and heading; the table shows each code's narrowest margin.
+TEST(BugSprites, EveryMarkReadsOnEveryTint) {
+  constexpr int kMargin = 12;
+  const ArtPalette& pal = Built().defaultPalette;
+  std::string table = "code  narrowest mark margin, where\n";
+  int failing = 0;
+  const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+  for (int code = 0; code < 64; ++code) {
+    int narrowest = 64;
+    std::string where;
+    for (int set = 0; set < 8; ++set)
+      for (int heading = 0; heading < 8; ++heading) {
+        const ArtImage& sprite = Sprite(set, heading);
+        const ArtImage bug = TintedSprite(sprite, TintOfColourCode(code));
+        for (int y = 0; y < sprite.height; ++y)
+          for (int x = 0; x < sprite.width; ++x) {
+            if (!IsBodyMark(PixelAt(sprite, x, y))) continue;
+            const int mark = Luma(pal, PixelAt(bug, x, y));
+            for (int k = 0; k < 4; ++k) {
+              const int nx = x + dx[k], ny = y + dy[k];
+              if (nx < 0 || ny < 0 || nx >= sprite.width || ny >= sprite.height) continue;
+              const uint8_t beside = PixelAt(sprite, nx, ny);
+              if (beside < kBodyDark && beside != kBugOutline) continue;
+              const int margin = std::abs(mark - Luma(pal, PixelAt(bug, nx, ny)));
+              if (margin < narrowest) {
+                narrowest = margin;
+                where = std::string(kSetNames[set]) + " heading " + std::to_string(heading) +
+                        " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+              }
+            }
+          }
+      }
+    char row[128];
+    std::snprintf(row, sizeof row, "%4d  %2d  %s\n", code, narrowest, where.c_str());
+    table += row;
+    failing += narrowest < kMargin;
+  }
+  EXPECT_EQ(failing, 0) << table;
+}
+
+// The viewport's coordinate labels are drawn in light green (10) straight
+// over whatever ground the view shows.  They read on all of it: every pixel
+// of every land tile at every level, of every food overlay drawn over it,
+// and of the water differs from the labels' colour in brightness by a clear
+// margin.  The table shows the narrowest margin of each food overlay (over
+// its land at every level), of bare land and of the water.
+TEST(ViewportLabels, TheirColourReadsOnEveryGround) {
+  constexpr int kMargin = 12;
+  constexpr uint8_t kLabel = 10;
+  constexpr int kFirstWater = 15;
+  const ArtPalette& pal = Built().defaultPalette;
+  const std::vector<ArtImage>& records = Built().records;
+  const int label = Luma(pal, kLabel);
+  std::string table = "ground                 narrowest margin to the labels\n";
+  int failing = 0;
+  auto note = [&](const ArtImage& ground, int* narrowest) {
+    for (uint8_t p : ground.pixels)
+      *narrowest = std::min(*narrowest, std::abs(Luma(pal, p) - label));
+  };
+  auto row = [&](const std::string& what, int narrowest) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%-22s %2d\n", what.c_str(), narrowest);
+    table += line;
+    failing += narrowest < kMargin;
+  };
+  for (int variant = 0; variant < 4; ++variant) {
+    int bareNarrowest = 64;
+    std::vector<int> foodNarrowest(16, 64);
+    for (int level = 1; level <= 15; ++level) {
+      ArtImage bare = records[static_cast<size_t>(kFirstLandTile + variant)];
+      for (uint8_t& p : bare.pixels)
+        if (p != 0) p = static_cast<uint8_t>(p + level);
+      note(bare, &bareNarrowest);
+      for (int shade = 0; shade < 16; ++shade) {
+        ArtImage fed = bare;
+        BlitMasked(fed, records[static_cast<size_t>(kFirstFood + 16 * variant + shade)], 0, 0);
+        note(fed, &foodNarrowest[static_cast<size_t>(shade)]);
+      }
+    }
+    row("land " + std::to_string(variant), bareNarrowest);
+    for (int shade = 0; shade < 16; ++shade)
+      row("food " + std::to_string(variant) + " shade " + std::to_string(shade),
+          foodNarrowest[static_cast<size_t>(shade)]);
+  }
+  int waterNarrowest = 64;
+  note(records[static_cast<size_t>(kFirstWater)], &waterNarrowest);
+  row("water", waterNarrowest);
+  EXPECT_EQ(failing, 0) << table;
+}
+
 // The map-mode cursor is seen over a crowd of bugs: none of its pixels may
 // share a colour with the map, whose land is drawn in 16..255 and whose water
 // and bugs in 1 and 8, 12, 14, 15 (the map's own colour table).

@@ -34,7 +34,31 @@ ArtImage WithRim(const ArtImage& sprite) {
   return out;
 }
 
+// Puts a dark edge where a mark meets the body: a mark in a fixed colour
+// would vanish on a bug tinted like it (the leaf on a green herbivore, the
+// egg spot on a pink female, the band on a yellow omnivore), but the edge
+// parts it from a light body and the mark itself stands out from a dark one,
+// so kind and gender read on all 64 colours.
+ArtImage WithMarkEdges(const ArtImage& sprite) {
+  ArtImage out = sprite;
+  for (int y = 0; y < sprite.height; ++y)
+    for (int x = 0; x < sprite.width; ++x) {
+      if (PixelAt(sprite, x, y) < kBodyDark) continue;
+      const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+      for (int k = 0; k < 4; ++k) {
+        const int nx = x + dx[k], ny = y + dy[k];
+        if (nx < 0 || ny < 0 || nx >= sprite.width || ny >= sprite.height) continue;
+        if (IsBodyMark(PixelAt(sprite, nx, ny))) PixelAt(out, x, y) = kBugOutline;
+      }
+    }
+  return out;
+}
+
 }  // namespace
+
+bool IsBodyMark(uint8_t p) {
+  return p == kMarkLeafDark || p == kMarkLeaf || p == kMarkEgg || p == kMarkBand;
+}
 
 std::string BugSetName(int set) {
   return std::string(kDietNames[set % 4]) + (set >= 4 ? "_male" : "_female");
@@ -52,7 +76,7 @@ std::vector<ArtImage> BuildBugSprites(const std::string& assetsDir) {
     for (int heading = 0; heading < kBugHeadings; ++heading) {
       ArtImage sprite = heading % 2 == 0 ? straight : diagonal;
       for (int turn = 0; turn < heading / 2; ++turn) sprite = RotateClockwise(sprite);
-      sprites.push_back(WithRim(sprite));
+      sprites.push_back(WithRim(WithMarkEdges(sprite)));
     }
   }
   return sprites;

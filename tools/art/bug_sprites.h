@@ -21,6 +21,14 @@ constexpr uint8_t kBodyLight = 255;
 // and head, and the pale rim the builder puts outside it.
 constexpr uint8_t kBugOutline = 22;
 constexpr uint8_t kBugRim = 27;
+// The marks on the body, in fixed colours: the herbivore's leaf (two
+// greens), the female's egg spot, the omnivore's band.  The builder edges
+// each with the outline colour where it meets the body.
+constexpr uint8_t kMarkLeafDark = 2;
+constexpr uint8_t kMarkLeaf = 10;
+constexpr uint8_t kMarkEgg = 13;
+constexpr uint8_t kMarkBand = 14;
+bool IsBodyMark(uint8_t p);
 
 // Name of a sprite set in the source art ("herbivore_female", ...).
 std::string BugSetName(int set);

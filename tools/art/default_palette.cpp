@@ -13,9 +13,11 @@ constexpr uint8_t kTextColours[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},
                                          {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
                                          {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 
-// Foliage for the food overlays, dark to light.
-constexpr uint8_t kFoliage[6][3] = {{3, 12, 3},  {5, 18, 4},   {8, 25, 5},
-                                    {12, 32, 7}, {19, 40, 10}, {31, 50, 17}};
+// Foliage for the food overlays, dark to light.  The lightest stays well
+// below the viewport's light-green labels (colour 10), which are drawn over
+// the food and must read on the lushest of it.
+constexpr uint8_t kFoliage[6][3] = {{3, 12, 3},  {5, 18, 4},  {8, 25, 5},
+                                    {12, 31, 7}, {17, 37, 9}, {24, 42, 12}};
 
 // Panel and bevel greys, darkest to lightest (slightly cool).
 constexpr uint8_t kGreys[7][3] = {{7, 7, 8},    {14, 14, 16}, {21, 21, 23}, {29, 29, 31},
@@ -25,9 +27,12 @@ constexpr uint8_t kGreys[7][3] = {{7, 7, 8},    {14, 14, 16}, {21, 21, 23}, {29,
 constexpr uint8_t kWater[3][3] = {{5, 12, 29}, {8, 19, 38}, {20, 34, 51}};
 
 // Control points of the earth ramp 32..63: low ground a dark loam, high
-// ground a pale dry sand.  Land tiles use 33..63 after the level is added.
+// ground a dry sand.  Land tiles use 33..63 after the level is added.  The
+// sand stays darker than the viewport's light-green labels by a clear
+// margin, since a ramp that went on to pale sand would pass through their
+// brightness on the way.
 constexpr RampPoint kEarth[] = {{32, {9, 6, 3}},    {38, {17, 12, 6}},  {44, {25, 18, 9}},
-                                {50, {33, 25, 13}}, {56, {41, 33, 19}}, {63, {51, 44, 30}}};
+                                {50, {32, 24, 13}}, {56, {37, 29, 16}}, {63, {41, 33, 20}}};
 
 // Intensity of a bug colour component 0..3.
 constexpr int kComponent[4] = {8, 30, 47, 63};

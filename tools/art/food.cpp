@@ -10,11 +10,15 @@
 namespace {
 
 // Foliage entries of the default palette, dark to light, and the extras.
+// None is near the brightness of the viewport's light-green labels (10),
+// which are drawn over the food: the tips of lush tufts are the lightest
+// foliage, not that green, and the flowers a red darker than the labels and
+// a white far lighter.
 constexpr uint8_t kLeafDark = 16;
+constexpr uint8_t kLeafLight = 21;
 constexpr uint8_t kDryStem = 6;  // brown: the first sprouts are half dry
-constexpr uint8_t kBrightGreen = 10;
 // Not yellow: yellow (14) marks the tracked bug in the viewport.
-constexpr uint8_t kFlowerPink = 13;
+constexpr uint8_t kFlowerRed = 12;
 constexpr uint8_t kFlowerWhite = 15;
 
 enum class PlantKind { kTuft, kBush, kClover };
@@ -51,7 +55,7 @@ void DrawTuft(ArtImage& img, const Plant& p, int shade, int grow) {
       Put(img, x, p.y - i, c);
     }
   }
-  if (shade >= 13 && p.size >= 2) Put(img, p.x, p.y - height, kBrightGreen);
+  if (shade >= 13 && p.size >= 2) Put(img, p.x, p.y - height, kLeafLight);
 }
 
 void DrawBush(ArtImage& img, const Plant& p, int shade, int grow) {
@@ -64,7 +68,7 @@ void DrawBush(ArtImage& img, const Plant& p, int shade, int grow) {
     }
   Put(img, p.x + r, p.y + r, kLeafDark);
   if (p.flowers && shade >= 9) {
-    Put(img, p.x - r / 2, p.y - r / 2, kFlowerPink);
+    Put(img, p.x - r / 2, p.y - r / 2, kFlowerRed);
     if (r >= 2) Put(img, p.x + r / 2, p.y, kFlowerWhite);
   }
 }

@@ -18,12 +18,16 @@ constexpr uint64_t kFramesPerSecond = 70;
 // the window system; a key still arrives well within one clock tick, and the
 // pointer moves with every frame.
 constexpr uint64_t kPumpIntervalUs = 4000;
-// A poll that follows the previous one this closely, many times running, is a
-// busy wait on the clock or the keyboard; the backend then naps between polls
-// so that such a wait costs no whole core.  Polls from inside a simulation
-// pass are separated by real work and never form such a run.
-constexpr uint64_t kSpinGapNs = 2000;
-constexpr int kSpinStreak = 200;
+// Polls that follow each other this closely, for longer than a pass of the
+// simulation lasts, are a busy wait on the clock or the keyboard; the backend
+// then naps between polls so that such a wait costs no whole core.  A pass
+// that services the interface polls as closely (the food regrowth services it
+// every few cells), but only for a millisecond or two: it is told apart by how
+// long the run of polls lasts, not by how many there are, so that a pass is
+// never slowed and the simulation keeps its clock.  The gap that ends a run
+// is long beside an interrupt's, so that a busy wait is still one run.
+constexpr uint64_t kSpinGapNs = 100000;
+constexpr uint64_t kSpinLastsNs = 20000000;
 constexpr uint64_t kSpinNapUs = 1000;
 // Room left for the window's title bar when choosing the starting size.
 constexpr int kDecorationAllowance = 32;
@@ -129,12 +133,9 @@ void SdlPlatform::WaitVerticalRetrace() {
 
 void SdlPlatform::NotePoll() {
   uint64_t start = MonotonicNs();
-  if (start - lastPollEndNs_ < kSpinGapNs) {
-    if (spinStreak_ < kSpinStreak) ++spinStreak_;
-  } else {
-    spinStreak_ = 0;
-  }
-  if (spinStreak_ >= kSpinStreak) {
+  if (start - lastPollEndNs_ >= kSpinGapNs) {
+    spinStartNs_ = start;
+  } else if (start - spinStartNs_ >= kSpinLastsNs) {
     std::this_thread::sleep_for(std::chrono::microseconds(kSpinNapUs));
   }
   Service();
@@ -145,6 +146,10 @@ void SdlPlatform::NotePoll() {
 
 void SdlPlatform::SoundOn(int hz) {
   tone_.Start(hz, NowUs());
+  const std::string failure = tone_.TakeFailure();
+  if (!failure.empty()) {
+    ErrorWrite("larvium: no sound device (" + failure + "); Larvium runs silent.\n");
+  }
 }
 void SdlPlatform::SoundOff() {
   tone_.Stop(NowUs());
@@ -153,7 +158,10 @@ void SdlPlatform::SoundOff() {
 // --- display ---
 
 bool SdlPlatform::StartDisplay(std::string* reason) {
-  if (window_ != nullptr) return true;
+  if (window_ != nullptr) {
+    CloseConsole();  // the window that asked the question goes on as the display
+    return true;
+  }
   auto fail = [&](const char* what) {
     if (reason) *reason = std::string(what) + ": " + SDL_GetError();
     CloseDisplay();
@@ -242,6 +250,7 @@ SDL_Texture* SdlPlatform::CreateScreenTexture() {
 }
 
 void SdlPlatform::CloseDisplay() {
+  consoleInWindow_ = false;
   surface_.Stop();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -263,7 +272,15 @@ bool SdlPlatform::Fullscreen() const {
 }
 
 void SdlPlatform::ToggleFullscreen() {
-  SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!Fullscreen()) {
+    // Leaving full screen gives back the window's plain size only; a window
+    // that was maximised is maximised again as it comes back.
+    maximisedBeforeFullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    if (maximisedBeforeFullscreen_) SDL_MaximizeWindow(window_);
+  }
   redrawNeeded_ = true;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/click_latch.h"
+#include "platform/console_screen.h"
 #include "platform/key_buffer.h"
 #include "platform/picture_geometry.h"
 #include "platform/platform.h"
@@ -47,11 +48,18 @@ class SdlPlatform : public Platform {
   void SoundOff() override;
   bool StartDisplay(std::string* reason) override;
   void CloseDisplay() override;
+  // Console (sdl_console.cpp): in the window when there is no terminal.
+  void ConsoleWrite(std::string_view text) override;
+  int ConsoleReadKey() override;
+  void ShowMessageBox(std::string_view title, std::string_view text) override;
 
   // --- the window, for tests and diagnostics ---
   SDL_Window* window() const { return window_; }
   bool Fullscreen() const;
   bool SoundDeviceOpen() const { return tone_.DeviceOpen(); }
+  // The window shows the console (the start-up question) rather than the
+  // program's screen.
+  bool ConsoleInWindow() const { return consoleInWindow_; }
   // Where the picture sits in the renderer's output.
   PictureRect OutputPicture() const;
   // The window's surface presents the frames (no renderer).
@@ -92,6 +100,9 @@ class SdlPlatform : public Platform {
   bool OpenPresenter();
   SDL_Texture* CreateScreenTexture();
   void ToggleFullscreen();
+  bool OpenConsole();  // the window, for the console; false without one
+  void ShowConsole(bool cursor);
+  void CloseConsole();  // the display starts: the program's screen again
   void SetOsCursorShown(bool shown);
   PointerState CurrentPointer() const;
 
@@ -111,6 +122,7 @@ class SdlPlatform : public Platform {
   uint64_t framesPresented_ = 0;
   SquareTone tone_;
   bool focused_ = true;
+  bool maximisedBeforeFullscreen_ = false;
   bool osCursorShown_ = true;
   ClickLatch buttons_;
   int fedX_ = -1, fedY_ = -1;  // driver position as the window last left it
@@ -118,7 +130,7 @@ class SdlPlatform : public Platform {
   uint64_t nextFrameUs_ = 0;
   uint64_t lastPumpUs_ = 0;
   uint64_t lastPollEndNs_ = 0;
-  int spinStreak_ = 0;
+  uint64_t spinStartNs_ = 0;  // the first poll of the present run of close polls
 
   // What the window shows now, to skip presenting an unchanged picture.
   bool redrawNeeded_ = true;
@@ -126,6 +138,13 @@ class SdlPlatform : public Platform {
   std::vector<uint8_t> shownRegisters_;
   PointerState shownPointer_;
   std::vector<uint32_t> frame_;
+
+  // The console shown in the window, and the program's screen and colours
+  // kept meanwhile.
+  ConsoleScreen consoleScreen_;
+  bool consoleInWindow_ = false;
+  std::vector<uint8_t> programScreen_ = std::vector<uint8_t>(kScreenBytes);
+  std::vector<uint8_t> programRegisters_ = std::vector<uint8_t>(kPaletteBytes);
 };
 
 std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlOptions& options);

@@ -2,11 +2,23 @@
 
 #include <cstdint>
 
+#include "platform/sdl/alsa_reports.h"
+
 bool SquareTone::OpenDevice() {
   if (device_ != 0) return true;
   if (!enabled_ || triedOpening_) return false;
   triedOpening_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SetAlsaReportsQuiet(true);
+  const bool opened = OpenQuietly();
+  SetAlsaReportsQuiet(false);
+  return opened;
+}
+
+bool SquareTone::OpenQuietly() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    failure_ = SDL_GetError();
+    return false;
+  }
   ownsAudioSubsystem_ = true;
   SDL_AudioSpec want{};
   want.freq = sampleRate_;
@@ -18,6 +30,7 @@ bool SquareTone::OpenDevice() {
   SDL_AudioSpec got{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
+    failure_ = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsAudioSubsystem_ = false;
     return false;

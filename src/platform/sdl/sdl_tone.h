@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "platform/tone_schedule.h"
 
@@ -22,15 +24,20 @@ class SquareTone {
   void Stop(uint64_t nowUs);
   void Close();
   bool DeviceOpen() const { return device_ != 0; }
+  // Why the device could not be opened, once, right after the tone that
+  // tried; empty otherwise.
+  std::string TakeFailure() { return std::exchange(failure_, {}); }
 
  private:
   bool OpenDevice();
+  bool OpenQuietly();
   static void Fill(void* self, Uint8* stream, int len);
 
   bool enabled_;
   bool triedOpening_ = false;
   bool ownsAudioSubsystem_ = false;
   SDL_AudioDeviceID device_ = 0;
+  std::string failure_;
   int sampleRate_ = 48000;
   ToneSchedule schedule_;
 };

@@ -6,12 +6,25 @@
 #                                   file; `node larvium.js` hands over to it
 #   Larvium.IDF, Larvium.IMG        the data files, from the desktop build
 #
+# The desktop build in LARVIUM_NATIVE_BUILD_DIR (build/) must be there first:
+# its tools' outputs (the data files, the console glyphs) are taken from it.
+#
 # The folder is all a static web server needs.  Included by the top-level
 # CMakeLists.txt after the subsystems, in place of everything that follows
 # there (tools, tests, packaging), which a browser has no use for.
 set(LARVIUM_NATIVE_BUILD_DIR "${CMAKE_SOURCE_DIR}/build" CACHE PATH
     "The desktop build whose data files (and, for the tests, program) the web build uses")
 set(larvium_page_dir ${CMAKE_SOURCE_DIR}/src/platform/web/page)
+
+# The platform layer's console glyphs, as the desktop build's tool wrote them.
+set(larvium_console_glyphs_file ${CMAKE_BINARY_DIR}/generated/console_glyphs.inc)
+add_custom_command(
+  OUTPUT ${larvium_console_glyphs_file}
+  COMMAND ${CMAKE_COMMAND} -E copy ${LARVIUM_NATIVE_BUILD_DIR}/generated/console_glyphs.inc
+          ${larvium_console_glyphs_file}
+  DEPENDS ${LARVIUM_NATIVE_BUILD_DIR}/generated/console_glyphs.inc VERBATIM)
+target_sources(larvium_platform PRIVATE ${larvium_console_glyphs_file})
+target_include_directories(larvium_platform PRIVATE ${CMAKE_BINARY_DIR}/generated)
 
 larvium_subsystem(web src/platform/web larvium_platform)
 

@@ -6,10 +6,12 @@
 # stay, empty.  JSON and CLI11 are libraries of headers only: Debian's own are
 # used, each from a folder of its own, since the compiler must not see the rest
 # of the host's headers.
-set(LARVIUM_LEFT_OUT_SOURCES "/(png_writer|population_chart|run_plot)\\.cpp$")
+set(LARVIUM_LEFT_OUT_SOURCES "/(png_writer|population_chart|run_plot|gene_plot)\\.cpp$")
 
 add_library(PkgConfig::PNG INTERFACE IMPORTED)
+# Headers that declare a cairo context still compile, against a stand-in.
 add_library(larvium_cairo INTERFACE)
+target_include_directories(larvium_cairo SYSTEM INTERFACE ${CMAKE_SOURCE_DIR}/cmake/web)
 
 set(larvium_web_headers ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${larvium_web_headers})

@@ -29,6 +29,7 @@ namespace {
 std::string Unavailable(const CommandLine& line) {
   if (!line.screenshotPath.empty()) return "--screenshot";
   if (!line.plotPath.empty()) return "--plot";
+  if (!line.genePlotPath.empty()) return "--gene-plot";
   return "";
 }
 

@@ -25,6 +25,10 @@ const runs = [
            '--set', 'min-carnivores=20', '--stats-every', '40', '--stats', 's.csv',
            '--genes', 'g.csv', '--summary', 'summary.json'],
     files: ['s.csv', 'g.csv', 'summary.json', 'Larvium.SIM'] },
+  { name: 'seed 31, lineage, tree and gene counts',
+    args: ['--seed', '31', '--new', '--ticks', '600', '--stats-every', '100', '--lineage',
+           'lineage.csv', '--tree', 'tree.nwk', '--gene-counts', 'counts.csv'],
+    files: ['lineage.csv', 'tree.nwk', 'counts.csv', 'Larvium.SIM'] },
   { name: 'seed 2^64-1, no tick at all',
     args: ['--seed', '18446744073709551615', '--new', '--ticks', '0', '--stats', 's.csv',
            '--summary', 'summary.json'],
@@ -108,7 +112,7 @@ for (const run of runs) {
 }
 
 // What this build cannot make is refused before anything runs.
-for (const option of ['--screenshot', '--plot']) {
+for (const option of ['--screenshot', '--plot', '--gene-plot']) {
   const folder = fs.mkdtempSync(path.join(top, 'refused-'));
   const r = spawnSync(process.execPath, [path.resolve(webProgram), '--headless', '--ticks', '5',
                                          option, 'out.png'], { cwd: folder });

@@ -77,6 +77,9 @@ EM_ASYNC_JS(char*, larvium_page_persist, (), {
   return text;
 });
 
+EM_JS(void, larvium_page_message, (const char* title, const char* text),
+      { Module.larviumPage.showMessage(UTF8ToString(title), UTF8ToString(text)); });
+
 EM_JS(void, larvium_page_ended, (int code), { Module.larviumPage.programEnded(code); });
 
 void PageDraw(const uint8_t* rgba) {
@@ -112,6 +115,9 @@ bool PagePersistFiles(std::string* error) {
   *error = text;
   std::free(text);
   return false;
+}
+void PageShowMessage(const std::string& title, const std::string& text) {
+  larvium_page_message(title.c_str(), text.c_str());
 }
 void PageProgramEnded(int code) {
   larvium_page_ended(code);

@@ -37,5 +37,7 @@ void PageWake();
 // Copies the files of the working folder into the browser's storage; false
 // with the reason when the browser refused.
 bool PagePersistFiles(std::string* error);
+// A message that must be seen, in a box over the page until it is closed.
+void PageShowMessage(const std::string& title, const std::string& text);
 // The program ended with this exit code.
 void PageProgramEnded(int code);

@@ -377,6 +377,13 @@ int WebPlatform::ConsoleReadKey() {
   }
 }
 
+void WebPlatform::ShowMessageBox(std::string_view title, std::string_view text) {
+  Platform::ShowMessageBox(title, text);  // on the page's console too
+  std::string message(text);
+  while (!message.empty() && message.back() == '\n') message.pop_back();
+  PageShowMessage(std::string(title), message);
+}
+
 // --- the saved world ---
 
 bool WebPlatform::PersistFiles(std::string* error) {

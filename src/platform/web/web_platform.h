@@ -55,6 +55,7 @@ class WebPlatform : public Platform {
   void SetConsoleColour(int colour) override { consoleColour_ = colour; }
   bool ErrorIsTerminal() override { return false; }
   int ConsoleReadKey() override;
+  void ShowMessageBox(std::string_view title, std::string_view text) override;
   uint64_t RealTimeMs() override;
   bool PersistFiles(std::string* error) override;
   bool TakeSaveRequest() override;

@@ -14,11 +14,8 @@ PREFIX ?= /usr/local
 DEB_PACKAGES := cmake g++ clang libclang-rt-14-dev pkg-config python3 libsdl2-dev libx11-dev libgtest-dev \
                 googletest libbenchmark-dev xvfb xauth xdotool libpng-dev dpkg-dev \
                 desktop-file-utils man-db file nlohmann-json3-dev libcairo2-dev \
-<<<<<<< HEAD
-                fonts-dejavu-core parallel openbox wmctrl imagemagick libcli11-dev python3-pandas python3-dendropy
-=======
-                fonts-dejavu-core parallel openbox wmctrl imagemagick libcli11-dev lintian
->>>>>>> main
+                fonts-dejavu-core parallel openbox wmctrl imagemagick libcli11-dev python3-pandas python3-dendropy \
+                lintian
 # The engines that the sweep's tests start for themselves (an ssh server, a
 # one-node Slurm cluster), installed without their recommended packages.
 ENGINE_DEB_PACKAGES := openssh-server openssh-client slurmctld slurmd slurm-client munge procps

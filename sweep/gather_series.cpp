@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "experiment/gene_plot.h"
-#include "experiment/png_bytes.h"
+#include "experiment/population_chart.h"
 #include "sweep_files.h"
 
 namespace {

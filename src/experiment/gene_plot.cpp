@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "experiment/png_bytes.h"
 #include "experiment/population_chart.h"
 #include "sim/world.h"
 

@@ -6,6 +6,11 @@
 
 namespace {
 
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
 // The Watch-mode graph's own colours: a deep blue plot and a navy grid, in a
 // dark frame.
 constexpr uint32_t kFrameBackground = 0x14141C;
@@ -365,4 +370,14 @@ void DrawPopulationChart(cairo_t* cr, const ChartFrame& frame,
                font, true);
   }
   cairo_restore(cr);
+}
+
+std::string FinishPng(cairo_t* cr, cairo_surface_t* surface) {
+  std::string png;
+  const bool ok =
+      cairo_status(cr) == CAIRO_STATUS_SUCCESS &&
+      cairo_surface_write_to_png_stream(surface, AppendBytes, &png) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return ok ? png : std::string();
 }

@@ -66,3 +66,8 @@ std::vector<std::string> ChartTitleLines(cairo_t* cr, const std::string& title, 
 // A step of 1, 2 or 5 times a power of ten that gives at most maxTicks marks
 // over the span (span > 0).
 double ChartNiceStep(double span, int maxTicks);
+
+// Ends a drawing: destroys `cr` and `surface` and hands back the picture as
+// the bytes of a PNG file, or an empty string when the drawing or the
+// encoding failed.
+std::string FinishPng(cairo_t* cr, cairo_surface_t* surface);

@@ -2,7 +2,6 @@
 
 #include <cairo.h>
 
-#include "experiment/png_bytes.h"
 #include "experiment/population_chart.h"
 #include "experiment/settings.h"
 

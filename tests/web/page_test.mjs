@@ -23,6 +23,7 @@ if (!nativeReference) {
 const SAVE_QUESTION = 'A saved simulation exists, do you wisth to continue it?';
 
 const top = fs.mkdtempSync(path.join(os.tmpdir(), 'larvium-page-'));
+process.on('exit', () => fs.rmSync(top, { recursive: true, force: true }));
 
 const consoleText = (page) => page.evaluate(() => larviumTest.consoleText());
 const tick = (page) => page.evaluate(() => larviumTest.tick());

@@ -1,29 +1,33 @@
 # Larvium: the two commands of the README.
 #   make run   - set up, build, and start Larvium in a window (in ./run/)
 #   make test  - set up, build, and run every test (release and sanitizer builds,
-#                the fuzzers, and the builds without link-time optimisation and
-#                without a window)
+#                the fuzzers, the builds without link-time optimisation and
+#                without a window, and the web build)
 #   make install [PREFIX=/usr/local] [DESTDIR=...] - install the release build
 #   make package - build the Debian packages of the release build (build/*.deb)
 #   make shots   - pictures of every view and dialog (build/shots/), and the
 #                  README's pictures of the screen written again (docs/)
+#   make web     - build Larvium for a browser (build-web/); make serve-web serves it
 
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DEB_PACKAGES := cmake g++ clang libclang-rt-14-dev pkg-config python3 libsdl2-dev libx11-dev libgtest-dev \
                 googletest libbenchmark-dev xvfb xauth xdotool libpng-dev dpkg-dev \
                 desktop-file-utils man-db file nlohmann-json3-dev libcairo2-dev \
-<<<<<<< HEAD
-                fonts-dejavu-core parallel openbox wmctrl imagemagick libcli11-dev python3-pandas python3-dendropy
-=======
-                fonts-dejavu-core parallel openbox wmctrl imagemagick libcli11-dev lintian
->>>>>>> main
+                fonts-dejavu-core parallel openbox wmctrl imagemagick libcli11-dev python3-pandas python3-dendropy \
+                lintian
 # The engines that the sweep's tests start for themselves (an ssh server, a
 # one-node Slurm cluster), installed without their recommended packages.
 ENGINE_DEB_PACKAGES := openssh-server openssh-client slurmctld slurmd slurm-client munge procps
+# The WebAssembly build and the browser its tests drive, without their
+# recommended packages; npm (for the tests' playwright-core) where node came
+# without one.
+WEB_DEB_PACKAGES := emscripten chromium nodejs $(if $(shell command -v npm 2>/dev/null),,npm)
+WEB_PORT ?= 8000
 
 .PHONY: run test deps build build-asan test-release test-asan fuzz build-nolto test-node install \
-        package shots format clean
+        package shots format clean \
+        web serve-web test-web
 
 # install-missing(packages, extra apt-get options)
 define install-missing
@@ -43,6 +47,7 @@ endef
 deps:
 	$(call install-missing,$(DEB_PACKAGES),)
 	$(call install-missing,$(ENGINE_DEB_PACKAGES),--no-install-recommends)
+	$(call install-missing,$(WEB_DEB_PACKAGES),--no-install-recommends)
 
 build: deps
 	cmake --preset default >/dev/null
@@ -81,7 +86,23 @@ test-node: deps
 	cmake --build --preset node -j $(JOBS)
 	ctest --preset node -j $(JOBS)
 
-test: test-release test-asan fuzz build-nolto test-node
+test: test-release test-asan fuzz build-nolto test-node test-web
+
+# Larvium in a browser: build-web/ holds the page, the programs and the data
+# files (taken from the desktop build), a folder any static web server serves.
+web: deps
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS) --target larvium larvium_data larvium_web_reference
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+serve-web: web
+	@echo "Larvium in a browser: http://127.0.0.1:$(WEB_PORT)/larvium.html (Ctrl+C ends the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
+
+test-web: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	ctest --preset web -j $(JOBS)
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
@@ -97,4 +118,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-fuzz build-nolto build-node
+	rm -rf build build-asan build-fuzz build-nolto build-node build-web

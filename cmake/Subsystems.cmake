@@ -21,6 +21,14 @@ function(larvium_layer_of folder out)
   set(${out}_RANK ${rank} PARENT_SCOPE)
 endfunction()
 
+# Sources that the build leaves out of every subsystem, a regular expression.
+# The WebAssembly build (cmake/Web.cmake) has no libpng or cairo: it leaves out
+# the files that need them and takes their *_unavailable.cpp stand-ins, which
+# every other build leaves out.
+if(NOT DEFINED LARVIUM_LEFT_OUT_SOURCES)
+  set(LARVIUM_LEFT_OUT_SOURCES "_unavailable\\.cpp$")
+endif()
+
 # larvium_subsystem(name folder deps...)
 # Builds the static library larvium_<name> from the .cpp files directly inside
 # <folder> (not its sub-folders).  deps are the libraries it uses directly:
@@ -44,6 +52,7 @@ function(larvium_subsystem name folder)
     endif()
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "${LARVIUM_LEFT_OUT_SOURCES}")
   add_library(larvium_${name} STATIC ${sources})
   target_include_directories(larvium_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(larvium_${name} PRIVATE larvium_warnings PUBLIC ${ARGN})

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Checks that the includes of a source tree follow its layers.
 
-    check_layers.py SRC_DIR LAYER...
+    check_layers.py SRC_DIR [--forbid LAYER:HEADER]... LAYER...
 
 LAYER... is the order of the layers, lowest first (the build passes its own
 list).  A folder of SRC_DIR belongs to the layer named by its first
 component; files directly in SRC_DIR (the entry point) stand above every
-layer.  The check fails, with one line per fault, when
+layer.  --forbid keeps a header out of a layer altogether: no file of LAYER
+may include HEADER (a path under SRC_DIR), directly or through other headers,
+whatever the layers allow.  The check fails, with one line per fault, when
 
   - a file includes a header of a higher layer;
+  - a file of a layer includes, directly or not, a header forbidden to it;
   - a file outside the entry point and the backend itself includes a
     platform backend (a sub-folder of the lowest layer's folder);
   - the includes between folders form a cycle;
@@ -68,7 +71,27 @@ def find_cycle(graph):
     return None
 
 
-def check(src, layers):
+def include_chain(file_graph, start, header):
+    """The includes from start to header (excluding start), or None."""
+    parents = {start: None}
+    queue = [start]
+    while queue:
+        node = queue.pop(0)
+        for target in sorted(file_graph.get(node, ())):
+            if target in parents:
+                continue
+            parents[target] = node
+            if target == header:
+                chain = [target]
+                while parents[chain[-1]] != start:
+                    chain.append(parents[chain[-1]])
+                return list(reversed(chain))
+            queue.append(target)
+    return None
+
+
+def check(src, layers, forbidden=()):
+    """Faults of the tree; forbidden is a list of (layer, header) pairs."""
     faults = []
     rank = {layer: i for i, layer in enumerate(layers)}
     top = len(layers)
@@ -108,6 +131,15 @@ def check(src, layers):
             if there != here:
                 folder_graph.setdefault(here, set()).add(there)
 
+    for layer, header in forbidden:
+        for rel in sorted(file_graph):
+            if folder_of(rel).split(os.sep)[0] != layer or not folder_of(rel):
+                continue
+            chain = include_chain(file_graph, rel, os.path.normpath(header))
+            if chain:
+                through = f" (through {' -> '.join(chain[:-1])})" if len(chain) > 1 else ""
+                faults.append(f"{rel}: includes {header}{through}, which {layer}/ may not include")
+
     cycle = find_cycle(folder_graph)
     if cycle:
         faults.append("folders include each other in a cycle: " +
@@ -119,20 +151,39 @@ def check(src, layers):
 
 
 def main(argv):
-    if len(argv) < 3:
-        print("usage: check_layers.py SRC_DIR LAYER...", file=sys.stderr)
+    usage = "usage: check_layers.py SRC_DIR [--forbid LAYER:HEADER]... LAYER..."
+    args = argv[1:]
+    if not args:
+        print(usage, file=sys.stderr)
         return 2
-    src, layers = argv[1], argv[2:]
+    src, rest = args[0], args[1:]
+    forbidden = []
+    while rest and rest[0] == "--forbid":
+        if len(rest) < 2 or ":" not in rest[1]:
+            print(usage, file=sys.stderr)
+            return 2
+        layer, header = rest[1].split(":", 1)
+        forbidden.append((layer, header))
+        rest = rest[2:]
+    layers = rest
+    if not layers:
+        print(usage, file=sys.stderr)
+        return 2
     if not os.path.isdir(src):
         print(f"check_layers: {src}: no such folder", file=sys.stderr)
         return 2
-    faults = check(src, layers)
+    for layer, header in forbidden:
+        if layer not in layers or not os.path.isfile(os.path.join(src, header)):
+            print(f"check_layers: --forbid {layer}:{header}: no such layer or header", file=sys.stderr)
+            return 2
+    faults = check(src, layers, forbidden)
     for fault in faults:
         print(f"check_layers: {fault}")
     if faults:
         print(f"check_layers: {len(faults)} fault(s); the layers, lowest first: {' <- '.join(layers)}")
         return 1
-    print(f"check_layers: includes follow the layers {' <- '.join(layers)}")
+    kept_out = "".join(f"; {header} kept out of {layer}/" for layer, header in forbidden)
+    print(f"check_layers: includes follow the layers {' <- '.join(layers)}{kept_out}")
     return 0
 
 

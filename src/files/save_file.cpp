@@ -62,7 +62,16 @@ bool MoveSaveAside(const std::string& path, std::string* movedTo, int* code) {
   const std::string target = ResolveSavePath(path);
   for (int n = 1; n <= kMaxAsideNames; ++n) {
     const std::string name = target + ".damaged" + (n > 1 ? "-" + std::to_string(n) : "");
+#ifdef __EMSCRIPTEN__
+    // The WebAssembly file systems have neither the no-replace rename nor
+    // hard links.  The save's lock keeps every other Larvium away, so a name
+    // that is free now is still free at the rename.
+    struct stat taken {};
+    int result = ::lstat(name.c_str(), &taken) == 0 ? (errno = EEXIST, -1)
+                                                    : ::rename(target.c_str(), name.c_str());
+#else
     int result = ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE);
+#endif
     if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
       // A file system without the no-replace rename: a hard link fails on an
       // existing name just as well.

@@ -5,39 +5,20 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <vector>
 
 #include "files/container.h"
+#include "files/saved_simulation_layout.h"
 #include "platform/platform.h"
 #include "sim/world.h"
 #include "text/format.h"
 
 namespace {
 
-constexpr int kVersionBlock = 6;
-// The three grids, the two tables and the state block: a simulation needs
-// every byte of each.  The version text may be missing (older versions).
-constexpr int kWorldBlocks = 6;
-constexpr size_t kBlockBytes[kWorldBlocks] = {kCellCount,     kCellCount,     kCellCount,
-                                              kBugTableBytes, kBugTableBytes, kSavedStateBytes};
-
-// The six blocks as bytes, in file order.
-struct WorldImage {
-  uint8_t grids[3][kCellCount];
-  uint8_t bugs[kBugTableBytes];
-  uint8_t bugExt[kBugTableBytes];
-  uint8_t state[kSavedStateBytes];
-
-  uint8_t* Block(int k) {
-    if (k < 3) return grids[k];
-    return k == 3 ? bugs : k == 4 ? bugExt : state;
-  }
-};
-
-// What is wrong with one block, or "" when all its bytes are in the file.
-std::string BlockProblem(const BlockEntry& entry, uint32_t fileSize, int k) {
-  const std::string name = kSavedBlockNames[k];
-  const size_t want = kBlockBytes[k];
+// What is wrong with a needed block, or "" when all its bytes are in the file.
+std::string BlockProblem(const BlockEntry& entry, uint32_t fileSize, const SavedBlock& block) {
+  const std::string name = block.name;
+  const size_t want = block.bytes;
   if (!entry.found) return "block " + name + " is missing";
   if (entry.size < want) {
     return "block " + name + " holds " + std::to_string(entry.size) + " of its " +
@@ -63,37 +44,37 @@ std::string DamageLine(const std::string& name, const std::vector<std::string>& 
 }
 
 // Reads the blocks of an open container; commits them to memory only when
-// every world and state block is there in full.  Closes the container.
-LoadStatus LoadOpenContainer(World& world, SavedView& view, Container& c, const std::string& name,
+// every needed block is there in full.  Closes the container.
+LoadStatus LoadOpenContainer(SavedSubject subject, Container& c, const std::string& name,
                              LoadReport* report) {
-  auto image = std::make_unique<WorldImage>();
+  const std::span<const SavedBlock> blocks = SavedBlocks();
+  // A block the file lacks, or holds only in part, reads as zeros.
+  SavedImages images;
   std::vector<std::string> problems;
-  int found = 0;
-  for (int k = 0; k < kWorldBlocks; ++k) {
-    const BlockEntry entry = LookUpBlock(c, kSavedBlockNames[k]);
-    found += entry.found ? 1 : 0;
-    std::string problem = BlockProblem(entry, c.fileSize, k);
+  // A file holding none of the saved layout's blocks holds no simulation.
+  bool anyFound = false;
+  for (size_t k = 0; k < blocks.size(); ++k) {
+    const SavedBlock& block = blocks[k];
+    const BlockEntry entry = LookUpBlock(c, block.name);
+    if (block.kind != SavedBlockKind::kLarviumsOwn) anyFound = anyFound || entry.found;
+    if (block.kind != SavedBlockKind::kNeeded) {
+      if (entry.found) images.found[k] = LoadBlock(c, block.name, images.Block(k), block.bytes);
+      continue;
+    }
+    std::string problem = BlockProblem(entry, c.fileSize, block);
     if (problem.empty()) {
       // A read error is told on the console by the read itself.
-      const size_t got = LoadBlock(c, kSavedBlockNames[k], image->Block(k), kBlockBytes[k]);
-      if (got < kBlockBytes[k]) {
-        problem = "block " + std::string(kSavedBlockNames[k]) + " could be read only in part (" +
-                  std::to_string(got) + " of " + std::to_string(kBlockBytes[k]) + " bytes)";
+      images.found[k] = LoadBlock(c, block.name, images.Block(k), block.bytes);
+      if (images.found[k] < block.bytes) {
+        problem = "block " + std::string(block.name) + " could be read only in part (" +
+                  std::to_string(images.found[k]) + " of " + std::to_string(block.bytes) +
+                  " bytes)";
       }
     }
     if (!problem.empty()) problems.push_back(problem);
   }
-  // A file without a version block is older than every version.
-  uint8_t version[kSavedVersionBytes] = {};
-  const bool versioned = LookUpBlock(c, kSavedBlockNames[kVersionBlock]).found;
-  if (versioned) LoadBlock(c, kSavedBlockNames[kVersionBlock], version, kSavedVersionBytes);
-  std::vector<uint8_t> run;
-  if (LookUpBlock(c, kRunBlockName).found) {
-    run.assign(kRunBlockBytes, 0);
-    run.resize(LoadBlock(c, kRunBlockName, run.data(), kRunBlockBytes));
-  }
   CloseContainer(c);
-  if (found == 0 && !versioned) {
+  if (!anyFound) {
     report->lines.push_back(Quoted(name) + " holds no saved simulation.");
     return LoadStatus::kUnreadable;
   }
@@ -101,20 +82,16 @@ LoadStatus LoadOpenContainer(World& world, SavedView& view, Container& c, const 
     report->lines.push_back(DamageLine(name, problems));
     return LoadStatus::kUnreadable;
   }
-  std::memcpy(world.AltMap, image->grids[0], kCellCount);
-  std::memcpy(world.FoodMap, image->grids[1], kCellCount);
-  std::memcpy(world.BugMap, image->grids[2], kCellCount);
-  DecodeBugTable(world, image->bugs);
-  DecodeBugExtTable(world, image->bugExt);
-  DecodeSavedState(world, view, image->state);
-  std::memcpy(SavedSim.SavedVersion, version, kSavedVersionBytes);
-  RepairLoadedSimulation(world, view, report);
-  const bool runKnown = DecodeRunBlock(world, run.data(), run.size(), &SavedSim.run);
+  for (size_t k = 0; k < blocks.size(); ++k) {
+    if (blocks[k].decode != nullptr) blocks[k].decode(subject, images.Block(k));
+  }
+  RepairLoadedSimulation(subject, images, report);
   // Chains saved with the run's own block are those the next tick would
   // have walked: kept, since a rebuild orders each chain afresh, and which
   // of two bugs at one distance a bug sees first follows that order.
-  SavedSim.chainsAsSaved = runKnown && SavedSim.run.hasGenerator && CellIndexMatchesBugs(world);
-  if (!SavedSim.chainsAsSaved) RebuildCellIndex(world);
+  SavedSim.chainsAsSaved =
+      SavedSim.run.present && SavedSim.run.hasGenerator && CellIndexMatchesBugs(subject.world);
+  if (!SavedSim.chainsAsSaved) RebuildCellIndex(subject.world);
   return LoadStatus::kLoaded;
 }
 
@@ -130,7 +107,7 @@ LoadStatus LoadSimulationFrom(World& world, SavedView& view, const std::string& 
   Container c;
   OpenContainer(c, path);
   if (ContainerStatus != kContainerOk) return NotAContainer(path, report);
-  return LoadOpenContainer(world, view, c, path, report);
+  return LoadOpenContainer({world, view}, c, path, report);
 }
 
 LoadStatus LoadSimulationFromBytes(World& world, SavedView& view, const uint8_t* data, size_t size,
@@ -143,7 +120,7 @@ LoadStatus LoadSimulationFromBytes(World& world, SavedView& view, const uint8_t*
   Container c;
   OpenContainerStream(c, stream, name);
   if (ContainerStatus != kContainerOk) return NotAContainer(name, report);
-  return LoadOpenContainer(world, view, c, name, report);
+  return LoadOpenContainer({world, view}, c, name, report);
 }
 
 LoadStatus LoadSimulation(World& world, SavedView& view) {

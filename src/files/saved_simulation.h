@@ -30,7 +30,8 @@ constexpr size_t kSavedLayoutBytes = 269762;
 constexpr size_t kSavedFileBytes =
     kSavedLayoutBytes + kRunBlockBytes;  // a file written by this program
 
-// The seven block names, in the order they are saved and loaded.
+// The seven block names, in the order they are saved and loaded (the blocks
+// themselves: files/saved_simulation_layout.h).
 extern const char* const kSavedBlockNames[7];
 
 // The version text of the last save, or of the last file loaded: a
@@ -62,15 +63,18 @@ struct SavedView {
   uint8_t WatchTimeScale = 0;  // 0 hours scale, 1 minutes scale
 };
 
-// SavedStateBlock from and into the world and the view, field by field.  The
-// reserved bytes are written as zeros and ignored when read.
+// SavedStateBlock from and into the world and the view, and the two bug
+// tables record by record, as the tables of files/saved_simulation_layout.h
+// give them.  The state block's reserved bytes are written as zeros and
+// ignored when read.
 void EncodeSavedState(const World& world, const SavedView& view, uint8_t block[kSavedStateBytes]);
 void DecodeSavedState(World& world, SavedView& view, const uint8_t block[kSavedStateBytes]);
-// The two bug tables, record by record.
 void EncodeBugTable(const World& world, uint8_t bytes[kBugTableBytes]);
 void DecodeBugTable(World& world, const uint8_t bytes[kBugTableBytes]);
 void EncodeBugExtTable(const World& world, uint8_t bytes[kBugTableBytes]);
 void DecodeBugExtTable(World& world, const uint8_t bytes[kBugTableBytes]);
+// The records' reserved bytes cleared, so that a save writes them as zeros.
+void ClearReservedBugBytes(World& world);
 
 // Version texts compared byte by byte; a prefix is the smaller.  -1, 0, 1.
 int CompareVersionText(const uint8_t version[kSavedVersionBytes], const char* text);
@@ -101,8 +105,3 @@ LoadStatus LoadSimulationFrom(World& world, SavedView& view, const std::string& 
 // The same from the bytes of a file in memory.
 LoadStatus LoadSimulationFromBytes(World& world, SavedView& view, const uint8_t* data, size_t size,
                                    LoadReport* report);
-
-// The checks the loader makes after reading the blocks: the repairs that
-// older versions' files need, then every value that indexes memory or drives
-// a loop brought into range.  Adds a report line per kind of damage found.
-void RepairLoadedSimulation(World& world, SavedView& view, LoadReport* report);

@@ -8,60 +8,28 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "files/container.h"
 #include "files/save_file.h"
 #include "files/saved_simulation.h"
+#include "files/saved_simulation_layout.h"
 #include "sim/world.h"
 #include "text/format.h"
 
 namespace {
 
-struct SavedBlocks {
-  uint8_t bugs[kBugTableBytes];
-  uint8_t bugExt[kBugTableBytes];
-  uint8_t state[kSavedStateBytes];
-  uint8_t run[kRunBlockBytes];
-};
-
 std::string Cause(int code) {
   return " (" + std::string(std::strerror(code != 0 ? code : EIO)) + ")";
 }
 
-void SetVersionText() {
-  std::memset(SavedSim.SavedVersion, 0, kSavedVersionBytes);
-  const size_t length = std::strlen(kSavedVersionText);
-  SavedSim.SavedVersion[0] = static_cast<uint8_t>(length);
-  std::memcpy(SavedSim.SavedVersion + 1, kSavedVersionText, length);
-}
-
-void ClearReservedBytes(World& world) {
-  for (int n = 0; n < kBugSlots; ++n) {
-    std::memset(world.Bugs[n].reserved, 0, sizeof world.Bugs[n].reserved);
-    std::memset(world.BugExt[n].reserved, 0, sizeof world.BugExt[n].reserved);
-  }
-}
-
-// Writes the seven blocks into the container; false at the first failure.
-bool WriteBlocks(World& world, Container& c, const SavedBlocks& b) {
-  const struct {
-    const void* data;
-    size_t size;
-  } blocks[7] = {{world.AltMap, kCellCount},
-                 {world.FoodMap, kCellCount},
-                 {world.BugMap, kCellCount},
-                 {b.bugs, kBugTableBytes},
-                 {b.bugExt, kBugTableBytes},
-                 {b.state, kSavedStateBytes},
-                 {SavedSim.SavedVersion, kSavedVersionBytes}};
-  for (int i = 0; i < 7; ++i) {
-    SaveBlock(c, kSavedBlockNames[i], blocks[i].data, static_cast<uint16_t>(blocks[i].size));
+// Writes the blocks into the container; false at the first failure.
+bool WriteBlocks(Container& c, const SavedImages& images) {
+  const std::span<const SavedBlock> blocks = SavedBlocks();
+  for (size_t k = 0; k < blocks.size(); ++k) {
+    SaveBlock(c, blocks[k].name, images.Block(k), static_cast<uint16_t>(blocks[k].bytes));
     if (ContainerStatus != kContainerOk || c.writeFailed) return false;
   }
-  // After the saved layout's seven, which keep their places.
-  SaveBlock(c, kRunBlockName, b.run, static_cast<uint16_t>(kRunBlockBytes));
-  return ContainerStatus == kContainerOk && !c.writeFailed;
+  return true;
 }
 
 // The step of writing the temporary file that failed, and its errno.
@@ -72,8 +40,8 @@ struct WriteFailure {
 
 // The container written into a new temporary file with the mode of the file
 // it will replace.  The file is closed either way.
-WriteFailure WriteTemporaryFile(World& world, int fd, const std::string& temp,
-                                const SavedBlocks& blocks, mode_t keepMode, bool haveMode) {
+WriteFailure WriteTemporaryFile(int fd, const std::string& temp, const SavedImages& blocks,
+                                mode_t keepMode, bool haveMode) {
   auto failed = [](const char* what, int code) {
     return WriteFailure{code != 0 ? code : EIO, what};
   };
@@ -91,7 +59,7 @@ WriteFailure WriteTemporaryFile(World& world, int fd, const std::string& temp,
   Container c;
   CreateContainerStream(c, stream, temp, kSavedDirectoryEntries);
   WriteFailure result;
-  if (!WriteBlocks(world, c, blocks)) result = failed("cannot write ", c.failureCode);
+  if (!WriteBlocks(c, blocks)) result = failed("cannot write ", c.failureCode);
   errno = 0;
   if (result.code == 0 && std::fflush(c.handle) != 0) result = failed("cannot write ", errno);
   errno = 0;
@@ -130,13 +98,12 @@ bool SaveSimulationAs(World& world, const SavedView& view, const std::string& pa
   const bool hadPrevious = ::stat(target.c_str(), &previous) == 0;
   const std::string kept = hadPrevious ? "; the previous save was left as it was." : ".";
 
-  SetVersionText();
-  ClearReservedBytes(world);
-  auto blocks = std::make_unique<SavedBlocks>();
-  EncodeBugTable(world, blocks->bugs);
-  EncodeBugExtTable(world, blocks->bugExt);
-  EncodeSavedState(world, view, blocks->state);
-  EncodeRunBlock(world, blocks->run);
+  ClearReservedBugBytes(world);
+  SavedImages images;
+  const std::span<const SavedBlock> blocks = SavedBlocks();
+  // Encoding only reads the view.
+  SavedSubject subject{world, const_cast<SavedView&>(view)};
+  for (size_t k = 0; k < blocks.size(); ++k) blocks[k].encode(subject, images.Block(k));
 
   std::string temp;
   const int fd = CreateTempBeside(target, &temp);
@@ -146,7 +113,7 @@ bool SaveSimulationAs(World& world, const SavedView& view, const std::string& pa
                Cause(code) + kept);
   }
   const WriteFailure written =
-      WriteTemporaryFile(world, fd, temp, *blocks, previous.st_mode & 07777, hadPrevious);
+      WriteTemporaryFile(fd, temp, images, previous.st_mode & 07777, hadPrevious);
   if (written.code != 0) {
     ::unlink(temp.c_str());
     return say(failed + written.what + Quoted(temp) + Cause(written.code) + kept);

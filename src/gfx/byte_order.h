@@ -24,6 +24,15 @@ inline void WriteLE32(uint8_t* at, uint32_t v) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+inline uint64_t ReadLE64(const uint8_t* at) {
+  return ReadLE32(at) | static_cast<uint64_t>(ReadLE32(at + 4)) << 32;
+}
+
+inline void WriteLE64(uint8_t* at, uint64_t v) {
+  WriteLE32(at, static_cast<uint32_t>(v));
+  WriteLE32(at + 4, static_cast<uint32_t>(v >> 32));
+}
+
 // A number of 1 to 4 bytes, for formats whose widths come from a table.
 inline uint32_t ReadLE(const uint8_t* at, int width) {
   uint32_t v = 0;

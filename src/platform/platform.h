@@ -116,6 +116,17 @@ class Platform {
   // error.
   virtual void ShowMessageBox(std::string_view title, std::string_view text);
 
+  // --- the saved world, where files outlive the program only when kept ---
+  // Called after every save: a backend whose files live in memory (the page,
+  // whose folder is copied to the browser's storage) keeps them now.  False,
+  // with the reason, when they could not be kept.
+  virtual bool PersistFiles(std::string* /*error*/) { return true; }
+  // True, once, when the world should be saved now rather than at the next
+  // autosave (the page was hidden, and may not come back).
+  virtual bool TakeSaveRequest() { return false; }
+  // The main loop has ended, the screen still as its last tick left it.
+  virtual void MainLoopEnded() {}
+
   // --- the window system went away for good (a broken X connection) ---
   // Set by the program: saves what must not be lost and returns the exit
   // code; the backend ends the program with it, since the window system's

@@ -151,6 +151,7 @@ int RunLarvium(const CommandLine& line, Platform& platform) {
     StartAutosave();
     Run.worldMade = true;
     RunSimulation();
+    platform.MainLoopEnded();
     WriteScreenshot();
     FinishOutputs();
     ShutDown();

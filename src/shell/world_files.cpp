@@ -183,7 +183,7 @@ bool SaveWorld(std::string* error) {
              "as it was.";
     return false;
   }
-  return SaveSimulation(ProgramWorld(), SavedViewOfShell(), error);
+  return SaveSimulation(ProgramWorld(), SavedViewOfShell(), error) && Plat().PersistFiles(error);
 }
 
 void StartAutosave() {
@@ -191,7 +191,8 @@ void StartAutosave() {
 }
 
 void AutosaveIfDue() {
-  if (!Run.autosaveMs || Plat().RealTimeMs() < Run.nextAutosaveAtMs) return;
+  const bool asked = Plat().TakeSaveRequest();
+  if (!asked && (!Run.autosaveMs || Plat().RealTimeMs() < Run.nextAutosaveAtMs)) return;
   // A file that will not be replaced was reported at start-up and is again
   // at shutdown; between them, it is simply left alone.
   const SaveFileKind kind = InspectSaveFile(SavedWorldFile());
@@ -206,5 +207,5 @@ void AutosaveIfDue() {
   }
   // Counted from the end of this save, so that a slow disk cannot make the
   // saves follow each other without a pause.
-  Run.nextAutosaveAtMs = Plat().RealTimeMs() + *Run.autosaveMs;
+  if (Run.autosaveMs) Run.nextAutosaveAtMs = Plat().RealTimeMs() + *Run.autosaveMs;
 }

@@ -41,6 +41,7 @@ bool SaveWorld(std::string* error);
 
 // Starts the autosave clock (when --autosave asked for one).
 void StartAutosave();
-// At the end of a tick: saves when the autosave time has come, and reports
-// a failed autosave on standard error; the run goes on either way.
+// At the end of a tick: saves when the autosave time has come or the platform
+// asks for a save now (TakeSaveRequest), and reports a failed autosave on
+// standard error; the run goes on either way.
 void AutosaveIfDue();

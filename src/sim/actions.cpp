@@ -51,7 +51,59 @@ void ForagingStep(World& world, TickContext& c, RandomStream& rng) {
   }
 }
 
-void AttackingStep(World& world, TickContext& c, RandomStream& rng) {
+// The bug strikes its prey, within contact.
+void StrikeTarget(World& world, TickContext& c, int t, RandomStream& rng) {
+  const int n = c.n;
+  BugRec& b = world.Bugs[n];
+  BugExtRec& e = world.BugExt[n];
+  BugRec& tb = world.Bugs[t];
+  BugExtRec& te = world.BugExt[t];
+  te.target = static_cast<int16_t>(n);
+  if (te.action != kDefending && te.action != kFleeing) te.action = kFleeing;
+  if (rng.Int(24) < GeneDEX(world, n) + 16 - GeneDEX(world, t)) {
+    int damage = GeneSTR(world, n) + 3 - GeneCON(world, t);
+    if (damage < 1) damage = 1;
+    rng.Store();
+    DamageBug(world, t, damage);
+    rng.Load();
+    if (tb.hp > 0) {
+      c.moved = true;
+    } else {
+      int energy = b.energy + tb.energy + 500;
+      if (energy > 32767) energy = 32767;  // only a damaged table gets here
+      b.energy = static_cast<int16_t>(energy);
+      e.action = kResting;
+      e.target = 0;
+    }
+  }
+}
+
+// A male meets the female he courts, within contact: if both are ready she
+// takes him and the egg hatches.
+void MeetMate(World& world, TickContext& c, int t, RandomStream& rng) {
+  const int n = c.n;
+  BugExtRec& e = world.BugExt[n];
+  e.action = kResting;
+  if (world.Bugs[n].age >= Maturation(world, n) && GenderOf(world, t) == 0 &&
+      world.Bugs[t].age > Maturation(world, t) && EggFertile(world, t)) {
+    BugExtRec& te = world.BugExt[t];
+    te.eggs = 0;
+    te.target = static_cast<int16_t>(n);
+    te.action = kMating;
+    rng.Store();
+    HatchBug(world, n, t);
+    rng.Load();
+    e.target = 0;
+  }
+}
+
+// Attacking and a male's courtship: the bug pursues its target.  Either ends
+// with a rest when there is no target, or when the target is out of sight or
+// given up (one chance in 100, drawn only for a target in sight); within
+// contact the bug strikes or meets its mate; else it heads for the target and
+// steps (HeadingToward draws through world.Rng, so the generator is handed
+// back for it).  One step for both, so that the bug loop holds it once.
+void PursuitStep(World& world, TickContext& c, RandomStream& rng, bool attacking) {
   const int n = c.n;
   BugRec& b = world.Bugs[n];
   BugExtRec& e = world.BugExt[n];
@@ -66,29 +118,15 @@ void AttackingStep(World& world, TickContext& c, RandomStream& rng) {
     e.target = 0;
     return;
   }
-  BugRec& tb = world.Bugs[t];
-  BugExtRec& te = world.BugExt[t];
   if (d <= kContact) {
-    te.target = static_cast<int16_t>(n);
-    if (te.action != kDefending && te.action != kFleeing) te.action = kFleeing;
-    if (rng.Int(24) < GeneDEX(world, n) + 16 - GeneDEX(world, t)) {
-      int damage = GeneSTR(world, n) + 3 - GeneCON(world, t);
-      if (damage < 1) damage = 1;
-      rng.Store();
-      DamageBug(world, t, damage);
-      rng.Load();
-      if (tb.hp > 0) {
-        c.moved = true;
-      } else {
-        int energy = b.energy + tb.energy + 500;
-        if (energy > 32767) energy = 32767;  // only a damaged table gets here
-        b.energy = static_cast<int16_t>(energy);
-        e.action = kResting;
-        e.target = 0;
-      }
+    if (attacking) {
+      StrikeTarget(world, c, t, rng);
+    } else {
+      MeetMate(world, c, t, rng);
     }
     return;
   }
+  const BugRec& tb = world.Bugs[t];
   rng.Store();
   b.heading = static_cast<uint8_t>(
       HeadingToward(world, static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
@@ -106,44 +144,6 @@ void FemaleMatingStep(World& world, TickContext& c) {
   }
   e.action = kResting;
   e.target = 0;
-}
-
-void MaleMatingStep(World& world, TickContext& c, RandomStream& rng) {
-  const int n = c.n;
-  BugRec& b = world.Bugs[n];
-  BugExtRec& e = world.BugExt[n];
-  const int t = e.target;
-  if (t == 0) {
-    e.action = kResting;
-    return;
-  }
-  const int d = BugDistance(world, n, t);
-  if (d > VisionRange(world, n) || rng.Int(100) == 0) {
-    e.action = kResting;
-    e.target = 0;
-    return;
-  }
-  const BugRec& tb = world.Bugs[t];
-  if (d <= kContact) {
-    e.action = kResting;
-    if (b.age >= Maturation(world, n) && GenderOf(world, t) == 0 && tb.age > Maturation(world, t) &&
-        EggFertile(world, t)) {
-      BugExtRec& te = world.BugExt[t];
-      te.eggs = 0;
-      te.target = static_cast<int16_t>(n);
-      te.action = kMating;
-      rng.Store();
-      HatchBug(world, n, t);
-      rng.Load();
-      e.target = 0;
-    }
-    return;
-  }
-  rng.Store();
-  b.heading = static_cast<uint8_t>(
-      HeadingToward(world, static_cast<int16_t>(tb.x - b.x), static_cast<int16_t>(tb.y - b.y)));
-  rng.Load();
-  c.moved = true;
 }
 
 void FleeingStep(World& world, TickContext& c, RandomStream& rng) {
@@ -197,13 +197,11 @@ void RunActionStep(World& world, TickContext& c, RandomStream& rng) {
     MovingStep(world, c, rng);
   } else if (action == kForaging) {
     ForagingStep(world, c, rng);
-  } else if (action == kAttacking) {
-    AttackingStep(world, c, rng);
-  } else if (action == kMating) {
-    if (GenderOf(world, c.n) == 0) {
+  } else if (action == kAttacking || action == kMating) {
+    if (action == kMating && GenderOf(world, c.n) == 0) {
       FemaleMatingStep(world, c);
     } else {
-      MaleMatingStep(world, c, rng);
+      PursuitStep(world, c, rng, action == kAttacking);
     }
   } else if (action == kFleeing) {
     FleeingStep(world, c, rng);

@@ -222,6 +222,64 @@ TEST_F(DamagedFile, EveryFieldOutOfRangeIsRepaired) {
     EXPECT_EQ(line.rfind("Saved simulation repaired: ", 0), 0u) << line;
 }
 
+// One value out of range at a time: each field keeps its own bounds, and
+// its repair is counted on its own line (or, for a free slot's position and
+// an older file's zeros, on none).
+TEST_F(DamagedFile, EachRepairKeepsItsFieldsBoundsAndLine) {
+  Populate(17);
+  const Bytes good = SaveBytes();
+  const size_t state = kBlockOffsets[5];
+  const size_t live = kBlockOffsets[3] + 16 * 5;  // bug 5 is live
+  const size_t free = kBlockOffsets[3] + 16 * 650;
+  const size_t ext = kBlockOffsets[4] + 16 * 5;
+  const std::string viewValues = "1 view values out of range";
+  const std::string counts = "1 counts (population, history samples) out of range";
+  const std::string parameters = "1 parameters out of range";
+  const std::string links = "1 bug numbers (targets, chain links) out of range";
+  const std::string codes = "1 headings, vision genes or actions out of range";
+  const std::string bugs = "1 positions, hit points, energies or ages of live bugs out of range";
+  const struct {
+    const char* what;
+    size_t at;
+    int width;
+    uint32_t bad, repaired;
+    std::string line;  // "" when nothing is told
+  } cases[] = {
+      {"tracked bug", state + 2, 2, 4001, 0, viewValues},
+      {"view x", state + 4, 2, 8000, 7999, viewValues},
+      {"locator y", state + 10, 2, 0xFFFE, 0xFFFF, viewValues},  // -2 becomes -1
+      {"omnivores", state + 20, 2, 4001, 4000, counts},
+      {"linear history", state + 3584 + 2 * 7, 2, 4500, 4000, counts},
+      {"least carnivores", state + 66, 2, 21, 20, parameters},
+      {"lifespan minimum", state + 78 + 2 * kHerbivore, 2, 0, 1, parameters},
+      {"incubation", state + 86 + 2 * kOmnivore, 2, 501, 500, parameters},
+      {"the lifespans of an older file", state + 70 + 2 * kHerbivore, 2, 0,
+       static_cast<uint16_t>(DefaultSimConfig().lifespanRange[kHerbivore]), ""},
+      {"x of a live bug", live, 2, 5, kMinPos, bugs},
+      {"energy", live + 4, 2, 0xFFFF, 0, bugs},
+      {"age", live + 6, 4, 0x80000000u, 0, bugs},
+      {"hit points", live + 11, 1, 255, static_cast<uint32_t>(MaxHp(world, 5)), bugs},
+      {"x of a free slot", free, 2, 5, 5, ""},
+      {"heading", live + 12, 1, 9, 1, codes},
+      {"vision gene", ext + 2, 2, 0x0F, 7, codes},
+      {"chain link", ext + 8, 2, 4001, 0, links},
+      {"action", ext + 12, 1, 7, kResting, codes},
+  };
+  for (const auto& c : cases) {
+    Bytes file = good;
+    for (int i = 0; i < c.width; ++i) file[c.at + i] = static_cast<uint8_t>(c.bad >> (8 * i));
+    ForgetEverything();
+    LoadReport report;
+    ASSERT_EQ(LoadSimulationFromBytes(world, view, file.data(), file.size(), &report),
+              LoadStatus::kLoaded);
+    const std::vector<std::string> told =
+        c.line.empty() ? std::vector<std::string>{}
+                       : std::vector<std::string>{"Saved simulation repaired: " + c.line + "."};
+    EXPECT_EQ(report.lines, told) << c.what;
+    EXPECT_EQ(LittleEndianAt(SaveBytes(), c.at, c.width), c.repaired) << c.what;
+  }
+}
+
 TEST_F(DamagedFile, BlocksMovedInsideTheFileAreFollowed) {
   // A container written by saving a block twice, larger the second time: the
   // directory points past the first copy.

@@ -41,6 +41,11 @@ TEST(ByteOrder, NumbersAreLowByteFirst) {
       EXPECT_EQ(0, std::memcmp(buffer, c.bytes, 4)) << c.value;
     }
   }
+  const uint8_t eight[8] = {8, 7, 6, 5, 4, 3, 2, 0x81};
+  EXPECT_EQ(ReadLE64(eight), 0x8102030405060708u);
+  uint8_t written[8] = {};
+  WriteLE64(written, 0x8102030405060708u);
+  EXPECT_EQ(0, std::memcmp(written, eight, 8));
   const uint8_t minusTwo[2] = {0xFE, 0xFF};
   EXPECT_EQ(static_cast<int16_t>(ReadLE16(minusTwo)), -2);
 }

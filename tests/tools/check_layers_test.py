@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The layer check on small trees: a clean one passes, and each kind of fault
-is caught and named."""
+is caught and named, a header kept out of a layer included there directly or
+through another header among them."""
 
 import os
 import sys
@@ -18,7 +19,8 @@ CLEAN = {
     "text/format.h": '#include "platform/platform.h"\n#include <string>\n',
     "sim/world.h": '#include "text/format.h"\n#include "sim/bugs.h"\n',
     "sim/bugs.h": "",
-    "shell/shell.cpp": '#include "sim/world.h"\n#include "shell/shell.h"\n',
+    "text/view_state.h": "",
+    "shell/shell.cpp": '#include "sim/world.h"\n#include "shell/shell.h"\n#include "text/view_state.h"\n',
     "shell/shell.h": "",
     "main.cpp": '#include "shell/shell.h"\n#include "platform/sdl/sdl.h"\n',
 }
@@ -32,11 +34,15 @@ def write_tree(root, files):
             f.write(text)
 
 
+# The view state may be included above the simulation, never in it.
+FORBIDDEN = [("sim", "text/view_state.h")]
+
+
 class LayerCheck(unittest.TestCase):
     def faults_of(self, changes):
         with tempfile.TemporaryDirectory() as root:
             write_tree(root, {**CLEAN, **changes})
-            return check_layers.check(root, LAYERS)
+            return check_layers.check(root, LAYERS, FORBIDDEN)
 
     def test_clean_tree_passes(self):
         self.assertEqual(self.faults_of({}), [])
@@ -56,6 +62,11 @@ class LayerCheck(unittest.TestCase):
             ("folder of no layer", {"extra/x.h": ""}, "extra/: a folder of no layer"),
             ("include relative to the file", {"sim/bugs.h": '#include "../shell/shell.h"\n'},
              "upward include of shell/shell.h"),
+            ("forbidden header included", {"sim/bugs.h": '#include "text/view_state.h"\n'},
+             "sim/bugs.h: includes text/view_state.h, which sim/ may not include"),
+            ("forbidden header through another",
+             {"text/format.h": '#include "text/view_state.h"\n'},
+             "sim/world.h: includes text/view_state.h (through text/format.h), which sim/ may not"),
         ]
         for name, changes, expected in cases:
             with self.subTest(name):
@@ -67,6 +78,13 @@ class LayerCheck(unittest.TestCase):
             write_tree(root, {**CLEAN, "sim/bugs.h": '#include "shell/shell.h"\n'})
             self.assertEqual(check_layers.main(["check_layers", root] + LAYERS), 1)
             self.assertEqual(check_layers.main(["check_layers", os.path.join(root, "none")] + LAYERS), 2)
+            forbid = ["--forbid", "sim:text/view_state.h"]
+            self.assertEqual(check_layers.main(["check_layers", root] + forbid + LAYERS), 1)
+            write_tree(root, {"sim/bugs.h": ""})
+            self.assertEqual(check_layers.main(["check_layers", root] + forbid + LAYERS), 0)
+            self.assertEqual(check_layers.main(["check_layers", root, "--forbid", "sim"] + LAYERS), 2)
+            self.assertEqual(
+                check_layers.main(["check_layers", root, "--forbid", "sim:text/none.h"] + LAYERS), 2)
 
 
 if __name__ == "__main__":

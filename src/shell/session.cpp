@@ -3,6 +3,7 @@
 #include "experiment/experiment.h"
 #include "files/container.h"
 #include "files/resources.h"
+#include "files/saved_simulation.h"
 #include "gfx/gfx_state.h"
 #include "platform/png_writer.h"
 #include "program/random.h"
@@ -15,6 +16,7 @@
 #include "sim/display_seam.h"
 #include "sim/world.h"
 #include "worldgen/height_field.h"
+#include "worldgen/world_generation.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ void ResetEverything() {
   ResetSimDisplay();
   ResetImageBanks();
   ResetHeightField();
+  ResetWorldGenState();
+  ResetSavedSimulationState();
   ResetRunControl();
   ResetExperiment();
 }

@@ -3,7 +3,9 @@
 # then Y, sent as real key presses (the X test extension, to the focused
 # window) and as events sent to the window, in a new world and in a continued
 # one that follows a tracked bug, several times each.  Every time the first Y
-# quits, the program exits 0 and the save has grown by the ticks it ran.
+# quits, the program exits 0 and the save has grown by the ticks it ran.  The
+# rounds follow each other on one server, so a key the sender left down in
+# one round would be lost in the next; see send.
 #
 #   tests/shell/e2e_window_quit_key.sh path/to/larvium [ROUNDS]
 set -euo pipefail
@@ -44,15 +46,26 @@ lines() { csv_lines stats.csv; }
 savedTicks() { od -An -tu4 -j $((263362 + 24)) -N4 Larvium.SIM | tr -d ' '; }
 findWindow() { xdotool search --pid "$pid" --name '^Larvium$' 2>/dev/null | tail -n1 || true; }
 # send real|sent KEY: a real key press goes to the focused window through the
-# X test extension; a sent one is an event addressed to the window.
+# X test extension; a sent one is addressed to the window (xdotool presses it
+# through the X test extension too while the window has the focus, and sends
+# the release as an event to the window once it has not).
+#
+# A Y that quits closes the window between its press and its release; the
+# release addressed to the closed window then fails, and the server keeps the
+# key down.  It would then take the next press of that key for a second press
+# of a key already down and drop it, handing the next window only its release:
+# the next quit prompt would lose its first Y.  So every key is released
+# again through the X test extension, which needs no window; a release of a key
+# that is up is dropped by the server.
 send() {
   win=$(findWindow)
   if [[ $1 == real ]]; then
     xdotool windowactivate --sync "$win" 2>/dev/null || true
     xdotool key "$2" || echo "$NAME: key $2 not sent" >&2
   else
-    xdotool key --window "$win" "$2" || echo "$NAME: key $2 not sent" >&2
+    xdotool key --window "$win" "$2" 2>/dev/null || true
   fi
+  xdotool keyup "$2"
 }
 # start ARGS...: runs until ticks run, answering the title picture (and a
 # new map's question) with KEY.

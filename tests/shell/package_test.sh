@@ -83,7 +83,7 @@ for package in larvium larvium-sweep; do
   copyright=$tmp/unpacked/usr/share/doc/$package/copyright
   grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
     "$copyright" || fail "$package copyright: no Format line"
-  grep -qx "Copyright: .*The Larvium developers" "$copyright" || fail "$package copyright: holder"
+  grep -qx "Copyright: .*The Larvium Team" "$copyright" || fail "$package copyright: holder"
   [ "$(grep -c '^License: Expat$' "$copyright")" = 2 ] || fail "$package copyright: not Expat"
   grep -q "^ Permission is hereby granted, free of charge" "$copyright" ||
     fail "$package copyright: no licence text"

@@ -43,6 +43,15 @@ export function startServer(folder) {
     });
     server.stderr.on('data', () => {});  // the request log
     server.on('exit', (code) => reject(new Error('the server ended: ' + code)));
+    // However this process ends, the server ends with it.
+    const stop = () => server.kill();
+    process.on('exit', stop);
+    for (const [signal, number] of [['SIGHUP', 1], ['SIGINT', 2], ['SIGTERM', 15]]) {
+      process.on(signal, () => {
+        stop();
+        process.exit(128 + number);
+      });
+    }
   });
 }
 

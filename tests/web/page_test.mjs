@@ -23,6 +23,7 @@ if (!nativeReference) {
 const SAVE_QUESTION = 'A saved simulation exists, do you wisth to continue it?';
 
 const top = fs.mkdtempSync(path.join(os.tmpdir(), 'larvium-page-'));
+process.on('exit', () => fs.rmSync(top, { recursive: true, force: true }));
 
 const consoleText = (page) => page.evaluate(() => larviumTest.consoleText());
 const tick = (page) => page.evaluate(() => larviumTest.tick());
@@ -137,6 +138,23 @@ try {
     check(wrong === 0, `${wrong} canvas pixels are not the screen's colours`);
     await key(page, 'Escape');
     await until(page, 'the simulation to go on', (t) => larviumTest.tick() > t, t2, 10000);
+  }]);
+
+  flow.push(['Alt+Enter fills the screen with the picture at 4:3, and gives the page back',
+             async () => {
+    const shape = () => page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return [document.fullscreenElement ? document.fullscreenElement.id : '', r.width, r.height];
+    });
+    const [, w0, h0] = await shape();
+    check(Math.abs(w0 / h0 - 4 / 3) < 0.01, `the picture is ${w0}x${h0}`);
+    await key(page, 'Alt+Enter');
+    await until(page, 'full screen', () => document.fullscreenElement !== null, null, 10000);
+    const [full, w1, h1] = await shape();
+    check(full === 'screen', 'the full screen is ' + full);
+    check(Math.abs(w1 / h1 - 4 / 3) < 0.01, `the full-screen picture is ${w1}x${h1}`);
+    await key(page, 'Alt+Enter');
+    await until(page, 'the page back', () => document.fullscreenElement === null, null, 10000);
   }]);
 
   flow.push(['Esc then Y quits and saves; the console shows the banner', async () => {

@@ -17,7 +17,28 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 require_tools openbox wmctrl xdotool xprop import convert compare
 inside_xvfb_run || rerun_under_xvfb 1600x1200x24 "$0" "$exe"
 
-enter_work_folder pid wm
+work=$(mktemp -d)
+pid=""
+wm=""
+# The program saves its world when it is told to end, so it is waited for
+# before its folder goes; the captures of a failed run are kept.
+cleanup() {
+  local status=$?
+  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  if [[ -n "$wm" ]]; then kill "$wm" 2>/dev/null || true; fi
+  if (( status != 0 )) && compgen -G "$work/*.png" >/dev/null; then
+    local kept
+    kept=$(mktemp -d "${TMPDIR:-/tmp}/e2e_window_manager.XXXXXX")
+    cp "$work"/*.png "$kept"/ && echo "$NAME: captures kept in $kept" >&2
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+
 start_openbox
 
 lines() { csv_lines stats.csv; }

@@ -38,15 +38,23 @@ summaries() { find "$INT/runs" -name summary.json | wc -l; }
 # Where and when each finished run's summary was written.
 stamps() { for id in $(finished_ids); do stat -c '%n %i %y' "$INT/runs/$id/summary.json"; done; }
 finished_ids() { "$SWEEP" gather "$INT" >/dev/null 2>&1; tail -n +2 "$INT/summary.csv" | cut -d, -f1 | sort; }
+# GNU parallel of the sweep started in session SID.  Stopped (SIGSTOP) while
+# the test looks at a sweep part way, it starts no further job: runs take
+# about a second each, and on a loaded machine the test's own steps can last
+# until every run has finished, which leaves nothing interrupted.
+parallel_of() { ps -eo pid=,sid=,args= | awk -v sid="$1" '$2 == sid && /parallel/ { print $1; exit }'; }
 
 setsid "$SWEEP" run "$INT" --jobs 2 >"$T/int1.out" 2>&1 &
 pid=$!
 started $pid
 some_finished() { [ "$(summaries)" -ge 1 ]; }
 wait_for 300 some_finished || fail "no run finished"
+held=$(parallel_of $pid)
+[ -n "$held" ] && kill -STOP "$held" || fail "no GNU parallel in the running sweep"
 if "$SWEEP" run "$INT" >"$T/second.out" 2>&1; then fail "a second run of a running sweep started"; fi
 grep -q 'in use by another larvium-sweep' "$T/second.out" || fail "second run: $(cat "$T/second.out")"
 kill -TERM $pid
+kill -CONT "$held"
 wait $pid && fail "an interrupted run said it all finished"
 first=$(finished_ids)
 [ -n "$first" ] && [ "$(echo "$first" | wc -l)" -lt 6 ] || fail "interruption left finished: $first"
@@ -59,13 +67,19 @@ grep -q "running $((6 - $(echo "$first" | wc -l))) of 6 runs" "$T/int2.out" 2>/d
   wait_for 10 grep -q "running $((6 - $(echo "$first" | wc -l))) of 6 runs" "$T/int2.out" ||
   fail "the second run did not take only the unfinished runs: $(cat "$T/int2.out")"
 before=$(echo "$first" | wc -l)
-more_finished() { [ "$(finished_ids | wc -l)" -gt "$before" ]; }
+# Polled by the exit codes the job lines wrote (a stopped larvium's is 143):
+# a gather for every look lasts long enough on a loaded machine for all the
+# remaining runs to finish before the cut.
+ended_by_themselves() { grep -lx 0 "$INT"/runs/*/exit-code 2>/dev/null | wc -l; }
+more_finished() { [ "$(ended_by_themselves)" -gt "$before" ]; }
 wait_for 300 more_finished || fail "no further run finished"
 # Every process of the sweep at once, as a power cut would.
 kill -KILL $pid
 kill_session $pid
 { wait $pid; } 2>/dev/null || true
 second=$(finished_ids)
+[ "$(echo "$second" | wc -l)" -gt "$before" ] && [ "$(echo "$second" | wc -l)" -lt 6 ] ||
+  fail "the cut came after $(echo "$second" | wc -l) finished runs, not between $before and 6"
 stamps >"$T/stamps2"
 grep -Fxf "$T/stamps1" "$T/stamps2" | cmp -s - "$T/stamps1" || fail "a finished run was run again"
 
@@ -92,8 +106,12 @@ K=$T/killed
 setsid "$SWEEP" run "$K" --jobs 2 >"$T/k1.out" 2>&1 &
 pid=$!
 started $pid
-engine_running() { ps -eo sid=,args= | awk -v sid=$pid '$1 == sid' | grep -q 'parallel'; }
-wait_for 30 engine_running || fail "GNU parallel did not start: $(cat "$T/k1.out")"
+# A job's shell or larvium in the session: GNU parallel has begun its jobs
+# (a stop asked for before that it ignores).
+jobs_running() { ps -eo sid=,args= | awk -v sid=$pid '$1 == sid' | grep -q -e '--headless'; }
+wait_for 30 jobs_running || fail "GNU parallel started no job: $(cat "$T/k1.out")"
+parallel_pid=$(parallel_of $pid)
+[ -n "$parallel_pid" ] && kill -STOP "$parallel_pid" || fail "no GNU parallel in the running sweep"
 kill -KILL $pid
 { wait $pid; } 2>/dev/null || true
 if "$SWEEP" run "$K" >"$T/k2.out" 2>&1; then fail "a second run started beside the first one's jobs"; fi
@@ -101,9 +119,9 @@ grep -q 'in use by another larvium-sweep or the jobs it started' "$T/k2.out" ||
   fail "second run beside the jobs: $(cat "$T/k2.out")"
 # GNU parallel told to stop starts no more jobs, lets the running ones end
 # and with the last of them lets go of the lock.
-parallel_pid=$(ps -eo pid=,sid=,args= | awk -v sid=$pid '$2 == sid && /parallel/ { print $1; exit }')
-[ -n "$parallel_pid" ] || fail "GNU parallel ended with larvium-sweep"
+[ "$(parallel_of $pid)" = "$parallel_pid" ] || fail "GNU parallel ended with larvium-sweep"
 kill -TERM "$parallel_pid"
+kill -CONT "$parallel_pid"
 lock_free() { flock -n "$K/.lock" true; }
 wait_for 300 lock_free || fail "the lock is still held after parallel was stopped"
 kill_session $pid

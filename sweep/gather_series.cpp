@@ -142,6 +142,7 @@ std::string ReplicatesCsv(const SweepPlan& plan, const std::vector<RunOutcome>& 
           const auto it = s.find(tick);
           if (it != s.end()) values.push_back(it->second[d]);
         }
+        if (values.empty()) continue;  // every tick listed is some run's, but say so
         double sum = 0, least = values.front(), greatest = values.front();
         for (double v : values) {
           sum += v;

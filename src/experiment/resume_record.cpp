@@ -22,7 +22,15 @@ std::string ResumeRecordJson(const ResumeRecord& r) {
   j["series"] = series;
   j["plot_stride"] = p.plot.stride;
   j["plot_ticks"] = p.plot.ticks;
-  j["plot_counts"] = p.plot.counts;
+  // Row by row: the whole-vector conversion trips GCC 12's null-dereference
+  // warning inside the JSON library when it is not inlined across units.
+  Json counts = Json::array();
+  for (const auto& row : p.plot.counts) {
+    Json values = Json::array();
+    for (const auto v : row) values.push_back(v);
+    counts.push_back(std::move(values));
+  }
+  j["plot_counts"] = std::move(counts);
   j["plot_last_tick"] = p.plot.lastTick ? Json(*p.plot.lastTick) : Json(nullptr);
   j["plot_last"] = p.plot.last;
   Json births = Json::array(), deaths = Json::array();
